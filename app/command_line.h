@@ -1,0 +1,22 @@
+#pragma once
+// Parses the command line into run options. Bad arguments give a message and exit code 2.
+
+#include <optional>
+#include <span>
+#include <string>
+
+#include "platform/app/run_options.h"
+
+namespace app {
+
+struct ParsedCommandLine {
+    engine::RunOptions options;
+    std::optional<int> exitCode;  // set when the program should stop now (help, bad arguments)
+};
+
+ParsedCommandLine ParseCommandLine(int argc, char** argv);
+
+// $XDG_DATA_HOME/survival-days, else ~/.local/share/survival-days.
+std::filesystem::path DefaultDataDir();
+
+}  // namespace app

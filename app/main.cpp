@@ -1,0 +1,45 @@
+// survival-days: parses the command line, opens the data folder, registers the scenes and runs
+// the chosen driver.
+
+#include <iostream>
+
+#include "app/command_line.h"
+#include "app/sandbox_scene.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/storage/player_prefs.h"
+
+int main(int argc, char** argv) {
+    app::ParsedCommandLine parsed = app::ParseCommandLine(argc, argv);
+    if (parsed.exitCode) return *parsed.exitCode;
+    const engine::RunOptions& options = parsed.options;
+
+    std::string error;
+    std::optional<engine::PreferenceStore> store =
+        engine::PreferenceStore::Open(options.dataDir, &error);
+    if (!store) {
+        std::cerr << "survival-days: cannot use the data folder: " << error << "\n"
+                  << "Choose another one with --data-dir DIR.\n";
+        return 1;
+    }
+
+    engine::Engine engine;
+    engine::Random::InitState(options.seed);
+    engine::Preferences::Install(engine, std::move(*store));
+    app::RegisterSandboxScene(engine);
+
+    const std::string startScene = options.scene.empty() ? app::kSandboxScene : options.scene;
+    if (!engine.LoadSceneNow(startScene)) {
+        std::cerr << "survival-days: unknown scene '" << startScene << "'. Scenes:";
+        for (const std::string& name : engine.scenes().Names())
+            std::cerr << " " << name;
+        std::cerr << "\n";
+        return 2;
+    }
+
+    if (options.headless) return engine::RunHeadless(engine, options);
+    std::cerr << "survival-days: the window driver is not part of this build yet; "
+                 "run with --headless.\n";
+    return 1;
+}

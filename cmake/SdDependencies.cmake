@@ -1,0 +1,37 @@
+# Every third-party library the game builds on, found once here (all from Debian packages).
+
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(spdlog REQUIRED)
+find_package(nlohmann_json 3 REQUIRED)
+find_package(glm REQUIRED)
+find_package(CLI11 REQUIRED)
+
+if(SD_BUILD_TESTS)
+  find_package(GTest REQUIRED)
+endif()
+if(SD_BUILD_BENCH)
+  find_package(benchmark REQUIRED)
+endif()
+
+# Graphics, text, audio: found by the layers that need them, but declared here so that the
+# whole list of dependencies lives in one file.
+find_package(glfw3 3.3 QUIET)
+pkg_check_modules(GLESV2 QUIET IMPORTED_TARGET glesv2)
+pkg_check_modules(EGL QUIET IMPORTED_TARGET egl)
+pkg_check_modules(STB QUIET IMPORTED_TARGET stb)
+find_package(OpenAL QUIET)
+
+# Physics: CMake's own FindBullet (module mode); Debian's Bullet CONFIG file is broken.
+find_package(Bullet MODULE QUIET)
+
+# Navigation: Debian ships no CMake config nor .pc for Recast/Detour.
+find_path(RECAST_INCLUDE_DIR Recast.h PATH_SUFFIXES recastnavigation)
+find_library(RECAST_LIB Recast)
+find_library(DETOUR_LIB Detour)
+find_library(DETOUR_CROWD_LIB DetourCrowd)
+if(RECAST_INCLUDE_DIR AND RECAST_LIB AND DETOUR_LIB AND DETOUR_CROWD_LIB AND NOT TARGET recast::recast)
+  add_library(recast::recast INTERFACE IMPORTED)
+  target_include_directories(recast::recast INTERFACE ${RECAST_INCLUDE_DIR})
+  target_link_libraries(recast::recast INTERFACE ${DETOUR_CROWD_LIB} ${DETOUR_LIB} ${RECAST_LIB})
+endif()
