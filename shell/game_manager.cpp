@@ -1,0 +1,110 @@
+#include "shell/game_manager.h"
+
+#include "platform/core/application.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "shell/constant.h"
+#include "shell/data_manager.h"
+#include "shell/shell_hooks.h"
+
+namespace game {
+
+void GameManager::Awake() {
+    if (ins && ins.Get() != this) {
+        world().Destroy(gameObject());
+        return;
+    }
+    ins = engine::Ref<GameManager>(this);
+    world().DontDestroyOnLoad(gameObject());
+    isIOS = false;  // desktop and browser builds play the Android set-up
+    isShowingBanner = false;
+}
+
+void GameManager::OnDestroy() {
+    if (ins.Get() == this) ins.Reset();
+}
+
+void GameManager::Start() {
+    engine::Application::vSyncCount() = 0;
+    engine::Application::targetFrameRate() = Constant::frameRate;
+    timeAOA = 30;
+    if (DataManager::ins) {
+        DataManager::ins->LoadData();
+    } else {
+        engine::Log::Error("GameManager started without a DataManager: progress is not loaded");
+    }
+    if (soundManager) soundManager->SetEnabled(true);
+    CheckBanner();
+    StartCoroutine(OneSecondClock());
+}
+
+void GameManager::CheckBanner() {
+    const bool noAds = DataManager::ins && DataManager::ins->gameSave.isNoAds;
+    if (noAds) {
+        if (isShowingBanner && Hooks().setBanner) Hooks().setBanner(false);
+        isShowingBanner = false;
+        engine::Log::Warning("Ẩn Banner");
+    } else {
+        if (!isShowingBanner && Hooks().setBanner) Hooks().setBanner(true);
+        isShowingBanner = true;
+        engine::Log::Warning("Hiển thị Banner");
+    }
+}
+
+engine::Routine GameManager::OneSecondClock() {
+    for (;;) {
+        co_await engine::WaitForSecondsRealtime{1.0f};
+        ++timeAOA;
+        ++timeOffer;
+        if (DataManager::ins && DataManager::ins->gameSave.sessionCount == 0) {
+            ++timeCheckPoint;
+            if (timeCheckPoint < 930 && timeCheckPoint % 30 == 0 && Hooks().checkPoint) {
+                const int level = DataManager::ins->gameSave.level;
+                Hooks().checkPoint(timeCheckPoint / 30, NameOf(MiniGameAt(level)),
+                                   NameOf(MiniGameAt(levelMax)));
+            }
+        }
+    }
+}
+
+MiniGame GameManager::MiniGameAt(int level) const {
+    if (level < 0 || level >= static_cast<int>(listMiniGame.size())) return MiniGame::None;
+    return listMiniGame[static_cast<std::size_t>(level)];
+}
+
+std::string GameManager::ChooseSceneForCurrentLevel() {
+    const int level = DataManager::ins ? DataManager::ins->gameSave.level : 0;
+    MiniGame chosen = levelCheat != MiniGame::None ? levelCheat : MiniGameAt(level);
+    if (chosen == MiniGame::None) {
+        engine::Log::Error("Level {} has no mini-game in the catalogue", level);
+        return {};
+    }
+    const bool laterSeason = DataManager::ins && DataManager::ins->gameSave.victoryAllCount > 0;
+    if (laterSeason && chosen == MiniGame::MoveStopMove_ios)
+        chosen = MiniGame::MoveStopMove_dark_ios;
+    formGamePlay = chosen;
+    return isLoading2 ? std::string(kSceneLoading2) : std::string(NameOf(formGamePlay));
+}
+
+std::vector<MiniGame> GameManager::DefaultCatalogue(const engine::SceneRegistry& scenes) {
+    static constexpr MiniGame kPlayOrder[] = {
+        MiniGame::RedLightGreenLight_reskin,
+        MiniGame::Tachkeo_reskin,
+        MiniGame::TugOfWar_Reskin,
+        MiniGame::MoveStopMove_ios,
+        MiniGame::CraftRunner_ios,
+        MiniGame::SutDat_Reskin,
+        MiniGame::GlassGameAddAsset_reskin,
+        MiniGame::MoveStopMove_End_ios,
+        MiniGame::Scene_TeamUp1,
+    };
+    std::vector<MiniGame> catalogue;
+    for (MiniGame m : kPlayOrder) {
+        if (scenes.Contains(NameOf(m))) catalogue.push_back(m);
+    }
+    return catalogue;
+}
+
+}  // namespace game

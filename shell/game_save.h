@@ -1,0 +1,95 @@
+#pragma once
+// The player's whole progress in one plain record, stored as JSON text under the preference key
+// "GameSave". Keys are written in the order of the fields below; reading starts from a default
+// record, so a missing key keeps its default.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/wall_clock.h"
+
+namespace game {
+
+struct Skin_Save {
+    int id = 0;
+    std::string keyID;
+    bool isUnlock = false;
+    int amountVideAds = 0;
+
+    Skin_Save() = default;
+    Skin_Save(int index, std::string key)
+        : id(index), keyID(std::move(key)), isUnlock(index == 0) {}
+    friend bool operator==(const Skin_Save&, const Skin_Save&) = default;
+};
+
+struct MiniGame_Save {
+    int id = 0;
+    std::string keyID;
+    bool isUnlock = false;
+    int level = 0;
+
+    MiniGame_Save() = default;
+    MiniGame_Save(int index, std::string key) : id(index), keyID(std::move(key)) {}
+    friend bool operator==(const MiniGame_Save&, const MiniGame_Save&) = default;
+};
+
+// Result markers of `listWinMinigame`.
+enum class LevelResult : int { NotPlayed = 0, Lost = 1, Skipped = 2, Won = 3 };
+
+struct GameSave {
+    GameSave();  // both dates set to now
+
+    bool isNew = true;
+    int volumeMusic = 80;
+    int volumeSound = 80;
+    bool isVibrate = true;
+    bool isNoAds = false;
+    bool isTutCompleted = true;
+    int starRate = -1;
+    int idOffer = -1;
+    bool isShowOffer = false;
+    int gold = 0;
+    int piggyBank = 0;
+    int level = 0;
+    int totalLevel = 0;
+    bool isMan = true;
+    bool isWoman = false;
+    int idSkin_Hair = 0;
+    int idSkin_Body = 0;
+    int user_number = 1;
+    int winMiniGameCount = 0;
+    int victoryAllCount = 0;
+    std::string timeInstall;
+    std::string timeLastOpen;
+    int daysPlayed = 0;
+    int sessionCount = 0;
+    int playTime = 0;
+    int playTime_Session = 0;
+    int dieCount_levelCur = 0;
+    std::vector<Skin_Save> listSkins_Hair;
+    std::vector<Skin_Save> listSkins_Body;
+    std::vector<int> listWinMinigame;
+    std::vector<MiniGame_Save> list_Minigames;
+
+    friend bool operator==(const GameSave&, const GameSave&) = default;
+};
+
+// JSON text with the keys in field order.
+std::string ToJson(const GameSave& save);
+
+// Parses stored text into a default record. Returns nothing when the text is not a JSON object;
+// keys of the wrong type keep their default and are listed in `problems`.
+std::optional<GameSave> FromJson(std::string_view text,
+                                 std::vector<std::string>* problems = nullptr);
+
+// Dates as "dd/MM/yyyy HH:mm:ss".
+std::string FormatDate(const engine::CalendarTime& time);
+std::optional<engine::CalendarTime> ParseDate(std::string_view text);
+
+// A day number that grows with every later calendar day, across month and year ends.
+int DayNumber(const engine::CalendarTime& time);
+
+}  // namespace game

@@ -1,0 +1,10 @@
+#include "shell/shell_hooks.h"
+
+namespace game {
+
+ShellHooks& Hooks() {
+    static ShellHooks hooks;
+    return hooks;
+}
+
+}  // namespace game
