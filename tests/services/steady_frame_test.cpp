@@ -3,28 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "services_test_support.h"
 
-namespace {
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+// The replaced global allocation functions live in their own file (allocation_counter.cpp),
+// so the optimiser never sees new and free side by side.
+#include "allocation_counter.h"
 
 namespace engine {
 namespace {
@@ -54,11 +37,11 @@ TEST(SteadyFrame, ServicesAllocateNothingWhileWaitingOrShowing) {
     s.analytics.LogEvent("buffered");
     h.Frames(5);  // deliver the show callbacks; what is left stays pending
 
-    allocations = 0;
-    counting = true;
+    ::services_test::allocations = 0;
+    ::services_test::counting = true;
     h.Frames(90);
-    counting = false;
-    EXPECT_EQ(allocations.load(), 0);
+    ::services_test::counting = false;
+    EXPECT_EQ(::services_test::allocations.load(), 0);
     EXPECT_TRUE(s.ads.IsShowing());
     EXPECT_TRUE(s.device.CurrentToast().has_value());
     EXPECT_TRUE(s.remoteConfig.IsFetchPending());
