@@ -16,6 +16,9 @@ struct ShellHooks {
     std::function<void(int amount, std::string_view item)> spendCurrency;
     std::function<void(int number, std::string_view current, std::string_view max)> checkPoint;
     std::function<void(int gold)> goldChanged;  // the home form's gold label
+    // App-open ads, when their manager is present.
+    std::function<bool()> appOpenAdLoaded;
+    std::function<void()> showAppOpenAd;
 };
 
 ShellHooks& Hooks();
