@@ -8,6 +8,7 @@
 
 #include "ads/firebase_manager.h"
 #include "ads/max_manager.h"
+#include "ads/remote_defaults.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/services/services.h"
@@ -43,6 +44,7 @@ class AdsTest : public ::testing::Test {
         ASSERT_TRUE(store);
         engine::Preferences::Install(*engine, std::move(*store));
         services.emplace(engine::Services::InstallWith(*engine, settings, dataDir, true));
+        if (shipRemoteValues) RegisterShippedRemoteValues(services->remoteConfig);
         engine::World::AwakeBatch batch(engine->world());
         engine::GameObject& go = engine->world().CreateObject("GameManager");
         GameManager& gm = go.AddComponent<GameManager>();
@@ -76,6 +78,7 @@ class AdsTest : public ::testing::Test {
     std::filesystem::path dataDir;
     engine::ServiceSettings settings;
     bool skipAds = false;
+    bool shipRemoteValues = true;
     std::unique_ptr<engine::Engine> engine;
     std::optional<engine::InstalledServices> services;
 };

@@ -55,6 +55,7 @@ TEST_F(AdsTest, RemoteValuesReplaceTheSwitchesOnceFetched) {
 }
 
 TEST_F(AdsTest, KeysTheServiceLacksTurnTheSwitchesOff) {
+    shipRemoteValues = false;
     {
         std::ofstream file(dataDir / "remote_config.json");
         file << "{}";
