@@ -33,6 +33,11 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
     cli.add_option("--data-dir", dataDir,
                    "Folder of the save data (default $XDG_DATA_HOME/survival-days)");
     cli.add_option("--scene", o.scene, "Start in this scene instead of the first one");
+    auto* shot = cli.add_option("--screenshot", o.screenshotPath,
+                                "Render offscreen (no X needed) and write a 540x960 PNG here");
+    cli.add_option("--at", o.screenshotAt, "Seconds of game loop before the screenshot (default 0)")
+        ->check(CLI::NonNegativeNumber)
+        ->needs(shot);
 
     try {
         cli.parse(argc, argv);

@@ -4,11 +4,14 @@
 #include <iostream>
 
 #include "app/command_line.h"
+#include "app/engine_setup.h"
 #include "app/sandbox_scene.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/storage/player_prefs.h"
+#include "shell/game_enums.h"
+#include "shell/shell_scenes.h"
 
 int main(int argc, char** argv) {
     app::ParsedCommandLine parsed = app::ParseCommandLine(argc, argv);
@@ -27,9 +30,12 @@ int main(int argc, char** argv) {
     engine::Engine engine;
     engine::Random::InitState(options.seed);
     engine::Preferences::Install(engine, std::move(*store));
+    app::InstallSubsystems(engine, options);
     app::RegisterSandboxScene(engine);
+    game::RegisterShellScenes(engine);
 
-    const std::string startScene = options.scene.empty() ? app::kSandboxScene : options.scene;
+    const std::string startScene =
+        options.scene.empty() ? std::string(game::kSceneLoading) : options.scene;
     if (!engine.LoadSceneNow(startScene)) {
         std::cerr << "survival-days: unknown scene '" << startScene << "'. Scenes:";
         for (const std::string& name : engine.scenes().Names())
@@ -39,7 +45,6 @@ int main(int argc, char** argv) {
     }
 
     if (options.headless) return engine::RunHeadless(engine, options);
-    std::cerr << "survival-days: the window driver is not part of this build yet; "
-                 "run with --headless.\n";
-    return 1;
+    if (!options.screenshotPath.empty()) return engine::RunOffscreen(engine, options);
+    return engine::RunWindowed(engine, options);
 }

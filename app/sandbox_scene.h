@@ -1,5 +1,6 @@
 #pragma once
-// A small built-in scene the drivers can always run: a few objects that move and count.
+// A small built-in scene for looking at the engine: a lit floor with boxes, a running figure
+// and one that falls as a ragdoll.
 
 #include "platform/core/engine.h"
 

@@ -85,3 +85,7 @@ class Behaviour : public Object {
 using Component = Behaviour;
 
 }  // namespace engine
+
+// GetComponent<T> is defined with GameObject; including it here keeps every user of a component
+// able to instantiate it.
+#include "platform/core/game_object.h"

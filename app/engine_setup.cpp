@@ -1,0 +1,48 @@
+#include "app/engine_setup.h"
+
+#include <cstdlib>
+
+#include "ads/remote_defaults.h"
+#include "common/humanoid_setup.h"
+#include "platform/anim/anim_system.h"
+#include "platform/anim/humanoid_poses.h"
+#include "platform/anim/tween_manager.h"
+#include "platform/audio/audio_system.h"
+#include "platform/input/input_system.h"
+#include "platform/input/scripted_input.h"
+#include "platform/nav/nav_mesh_system.h"
+#include "platform/physics/physics_world.h"
+#include "platform/render/renderer.h"
+#include "platform/services/services.h"
+#include "platform/ui/ui_system.h"
+
+namespace app {
+
+void InstallSubsystems(engine::Engine& engine, const engine::RunOptions& options) {
+    engine::InputSystem::Install(engine);
+    engine::ScriptedInput::Install(engine);
+    const bool noWindow = options.headless || !options.screenshotPath.empty();
+    // Runs without a window are silent (SD_AUDIO=openal still asks for a device).
+    engine::AudioSettings audio;
+    if (noWindow) audio.backend = engine::AudioBackend::Null;
+    if (const char* choice = std::getenv("SD_AUDIO"); choice != nullptr && *choice != '\0') {
+        audio.backend = engine::AudioBackend::Auto;
+    }
+    engine::AudioSystem::Install(engine, audio);
+    engine::InstalledServices services =
+        engine::Services::Install(engine, options.dataDir, noWindow);
+    game::RegisterShippedRemoteValues(services.remoteConfig);
+    engine::PhysicsWorld::Install(engine);
+    engine::NavMeshSystem::Install(engine);
+    engine::TweenManager::Install(engine);
+    engine::AnimationSystem::Install(engine);
+    engine::RegisterHumanoidClips();
+    if (!options.headless) {
+        // The renderer exists before the first scene so its canvases find it.
+        engine.Emplace<engine::Renderer>(engine);
+        game::InstallHumanoidVisuals();
+    }
+    engine::UiSystem::Install(engine);
+}
+
+}  // namespace app

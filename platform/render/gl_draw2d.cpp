@@ -1,0 +1,101 @@
+#include "platform/render/gl_draw2d.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+namespace {
+
+Rect Intersect(const Rect& a, const Rect& b) {
+    const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const float x1 = std::min(a.x + a.width, b.x + b.width);
+    const float y1 = std::min(a.y + a.height, b.y + b.height);
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+SpriteVertex Vertex(float x, float y, float u, float v, Vec4 color) {
+    return {{x, y, 0.0f}, {u, v}, color};
+}
+
+}  // namespace
+
+void GlDraw2D::Begin(const Rect& viewport, int logicalWidth, int logicalHeight,
+                     const Texture* white) {
+    viewport_ = viewport;
+    scaleX_ = logicalWidth > 0 ? viewport.width / float(logicalWidth) : 1.0f;
+    scaleY_ = logicalHeight > 0 ? viewport.height / float(logicalHeight) : 1.0f;
+    white_ = white;
+    clips_.clear();
+    batch_.Begin();
+}
+
+void GlDraw2D::Flush(int textureUniform) {
+    batch_.Flush(textureUniform);
+}
+
+void GlDraw2D::UseTexture(const Texture* texture) {
+    const Texture* t = texture ? texture : white_;
+    if (clips_.empty()) {
+        batch_.SetState(t);
+        return;
+    }
+    const Rect& c = clips_.back();
+    const int x0 = static_cast<int>(std::floor(viewport_.x + c.x * scaleX_));
+    const int y0 = static_cast<int>(std::floor(viewport_.y + c.y * scaleY_));
+    const int x1 = static_cast<int>(std::ceil(viewport_.x + (c.x + c.width) * scaleX_));
+    const int y1 = static_cast<int>(std::ceil(viewport_.y + (c.y + c.height) * scaleY_));
+    batch_.SetState(t, x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+}
+
+void GlDraw2D::Quad(const Rect& r, Vec4 color, const Texture* texture, Rect uv) {
+    if (r.width <= 0 || r.height <= 0 || color.a <= 0.0f) return;
+    UseTexture(texture);
+    const float u0 = uv.x, v0 = uv.y, u1 = uv.x + uv.width, v1 = uv.y + uv.height;
+    batch_.AddQuad(Vertex(r.x, r.y, u0, v0, color), Vertex(r.x + r.width, r.y, u1, v0, color),
+                   Vertex(r.x + r.width, r.y + r.height, u1, v1, color),
+                   Vertex(r.x, r.y + r.height, u0, v1, color));
+}
+
+void GlDraw2D::Triangles(std::span<const Vec2> positions, std::span<const Vec2> uvs, Vec4 color,
+                         const Texture* texture) {
+    if (color.a <= 0.0f) return;
+    UseTexture(texture);
+    const std::size_t n = positions.size() - positions.size() % 3;
+    const bool haveUVs = uvs.size() >= n;
+    for (std::size_t i = 0; i < n; ++i) {
+        const Vec2 uv = haveUVs ? uvs[i] : Vec2(0.0f);
+        batch_.Add(Vertex(positions[i].x, positions[i].y, uv.x, uv.y, color));
+    }
+}
+
+void GlDraw2D::Text(std::string_view utf8, const Rect& box, const TextStyle& style) {
+    if (utf8.empty() || style.color.a <= 0.0f) return;
+    const Font* font = Font::Get(style.bold);
+    if (!font) return;
+    layout_.Place(*font, utf8, style, box);
+    UseTexture(&font->atlas());
+    for (const PlacedGlyph& g : layout_.glyphs()) {
+        const Rect& q = g.quad;
+        const float u0 = g.uv.x, v0 = g.uv.y, u1 = g.uv.x + g.uv.width, v1 = g.uv.y + g.uv.height;
+        batch_.AddQuad(Vertex(q.x, q.y, u0, v0, style.color),
+                       Vertex(q.x + q.width, q.y, u1, v0, style.color),
+                       Vertex(q.x + q.width, q.y + q.height, u1, v1, style.color),
+                       Vertex(q.x, q.y + q.height, u0, v1, style.color));
+    }
+}
+
+Vec2 GlDraw2D::MeasureText(std::string_view utf8, const TextStyle& style, float maxWidth) const {
+    if (const Font* font = Font::Get(style.bold))
+        return layout_.Measure(*font, utf8, style, maxWidth);
+    return MeasureTextOrEstimate(utf8, style, maxWidth);
+}
+
+void GlDraw2D::PushClip(const Rect& rect) {
+    clips_.push_back(clips_.empty() ? rect : Intersect(clips_.back(), rect));
+}
+
+void GlDraw2D::PopClip() {
+    if (!clips_.empty()) clips_.pop_back();
+}
+
+}  // namespace engine

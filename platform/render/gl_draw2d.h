@@ -1,0 +1,42 @@
+#pragma once
+// The GL implementation of Draw2D used by the Renderer's overlay pass: everything painted in a
+// frame goes into one sprite batch (untextured shapes use a white texture, text the glyph
+// atlas) and is drawn at the end; clips become scissor rectangles.
+
+#include <vector>
+
+#include "platform/render/draw2d.h"
+#include "platform/render/gl_sprite_batch.h"
+#include "platform/render/text_layout.h"
+
+namespace engine {
+
+class GlDraw2D : public Draw2D {
+  public:
+    // `viewport` is where the logical screen lands in the framebuffer (pixels).
+    void Begin(const Rect& viewport, int logicalWidth, int logicalHeight, const Texture* white);
+    // Draws what was painted; the sprite program must be in use with its matrix set.
+    void Flush(int textureUniform);
+    int drawCalls() const { return batch_.drawCalls(); }
+
+    void Quad(const Rect& rect, Vec4 color, const Texture* texture = nullptr,
+              Rect uv = {0, 0, 1, 1}) override;
+    void Triangles(std::span<const Vec2> positions, std::span<const Vec2> uvs, Vec4 color,
+                   const Texture* texture = nullptr) override;
+    void Text(std::string_view utf8, const Rect& box, const TextStyle& style) override;
+    Vec2 MeasureText(std::string_view utf8, const TextStyle& style, float maxWidth) const override;
+    void PushClip(const Rect& rect) override;
+    void PopClip() override;
+
+  private:
+    void UseTexture(const Texture* texture);
+
+    GlSpriteBatch batch_;
+    std::vector<Rect> clips_;  // logical pixels, already intersected
+    mutable TextLayout layout_;
+    Rect viewport_;
+    float scaleX_ = 1.0f, scaleY_ = 1.0f;
+    const Texture* white_ = nullptr;
+};
+
+}  // namespace engine
