@@ -8,6 +8,7 @@
 #include "platform/core/game_object.h"
 #include "platform/services/service_config.h"
 #include "platform/ui/ui_factory.h"
+#include "shell/ad_overlay.h"
 #include "shell/data_manager.h"
 #include "shell/form_loading.h"
 #include "shell/game_manager.h"
@@ -204,6 +205,7 @@ void BuildRunLongManagers(engine::World& world) {
     AppOpenAdManager& appOpen = appOpenObject.AddComponent<AppOpenAdManager>();
     ConfigureAds(world, max, appOpen);
     world.CreateObject("FirebaseManager").AddComponent<FirebaseManager>();
+    if (world.Find("AdOverlay") == nullptr) AdOverlay::Create(world);
 }
 
 void RegisterShellScenes(engine::Engine& engine) {

@@ -9,8 +9,10 @@
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
 #include "platform/input/input_system.h"
+#include "platform/input/scripted_input.h"
 #include "platform/services/services.h"
 #include "platform/storage/player_prefs.h"
+#include "platform/ui/button.h"
 #include "platform/ui/ui_system.h"
 #include "shell/data_manager.h"
 #include "shell/form_loading.h"
@@ -48,8 +50,9 @@ class LoadingTest : public ::testing::Test {
         ASSERT_TRUE(store);
         engine::Preferences::Install(*running, std::move(*store));
         engine::InputSystem::Install(*running);
+        engine::ScriptedInput::Install(*running);
         engine::AudioSystem::Install(*running, {engine::AudioBackend::Null, {}});
-        auto services = engine::Services::InstallWith(*running, settings, dataDir, true);
+        auto services = engine::Services::InstallWith(*running, settings, dataDir, headless);
         RegisterShippedRemoteValues(services.remoteConfig);
         engine::TweenManager::Install(*running);
         engine::UiSystem::Install(*running);
@@ -82,6 +85,7 @@ class LoadingTest : public ::testing::Test {
     engine::ServiceSettings settings;
     std::unique_ptr<engine::Engine> running;
     std::function<void()> beforeStart;
+    bool headless = true;
 };
 
 TEST_F(LoadingTest, FirstLaunchOffersTheChoiceAndClearsTheNewFlagAtOnce) {
@@ -165,6 +169,30 @@ TEST_F(LoadingTest, LaterLaunchesGoStraightHomeAndLevelCheatLeadsTheFirst) {
     Launch();
     EXPECT_EQ(DataManager::ins->gameSave.sessionCount, 1);
     EXPECT_EQ(running->activeSceneName(), "Form_Home_reskin_2");
+}
+
+TEST_F(LoadingTest, TheAdOverlayCoversTheScreenAndItsCloseButtonEndsTheAd) {
+    settings.ads.showSeconds = 30.0;
+    headless = false;  // as in a window: the player closes the ad
+    Launch();
+    engine::AdNetwork& ads = *running->Get<engine::AdNetwork>();
+    running->Get<engine::AppOpenAdService>()->CloseShowingAd();  // the start-up ad
+    Run(0.1);
+    int failed = 0;
+    ASSERT_TRUE(MaxManager::Ins->ShowRewardedAd(
+        "Revive", [] { FAIL(); }, [&] { ++failed; }));
+    Run(0.1);
+    engine::GameObject* cover = running->world().Find("Cover");
+    ASSERT_NE(cover, nullptr);
+    EXPECT_TRUE(cover->activeInHierarchy());
+    auto where = running->Get<engine::UiSystem>()->LocateElement("BtnCloseAd");
+    ASSERT_TRUE(where.has_value());
+
+    running->Get<engine::ScriptedInput>()->ClickElement("BtnCloseAd");
+    Run(0.2);
+    EXPECT_FALSE(ads.IsShowing());
+    EXPECT_EQ(failed, 1) << "closed before its end: no reward";
+    EXPECT_FALSE(cover->activeSelf());
 }
 
 }  // namespace
