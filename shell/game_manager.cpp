@@ -20,6 +20,19 @@ void GameManager::Awake() {
     world().DontDestroyOnLoad(gameObject());
     isIOS = false;  // desktop and browser builds play the Android set-up
     isShowingBanner = false;
+    // Popup templates are registered by name (the PopupUI names, and "Popup_Levels").
+    const engine::TemplateRegistry& templates = world().engine().templates();
+    auto find = [&](engine::Template& slot, std::string_view name) {
+        if (!slot && templates.Contains(name)) slot = templates.Get(name);
+    };
+    find(popup_Rate, "Popup_Rate");
+    find(popup_EndGame, "Popup_EndGame");
+    find(popup_Revive, "Popup_Revive");
+    find(popup_Settings, "Popup_Settings");
+    find(popup_Skin, "Popup_Skin");
+    find(popup_Offer, "Popup_Offer");
+    find(popup_WinAll, "Popup_WinAll");
+    find(popup_Levels, "Popup_Levels");
 }
 
 void GameManager::OnDestroy() {

@@ -13,6 +13,7 @@
 #include "shell/form_loading.h"
 #include "shell/game_manager.h"
 #include "shell/scene_manager.h"
+#include "shell/scene_setup.h"
 #include "shell/sound.h"
 
 namespace game {
@@ -116,16 +117,8 @@ engine::GameObject& MakeSelectionPanel(engine::World& world, Form_Loading& form,
     return panel.gameObject();
 }
 
-void BuildLoadingForm(engine::World& world, SceneManager& nav) {
-    engine::Canvas& canvas = ui::CreateCanvas(world, "FormCanvas", 0);
-    nav.formCanvas = engine::Ref<engine::GameObject>(canvas.gameObject());
-    engine::Canvas& popups = ui::CreateCanvas(world, "PopupCanvas", 10);
-    nav.popupCanvas = engine::Ref<engine::GameObject>(popups.gameObject());
-    engine::InputBlocker& blocker = ui::CreateInputBlocker(world, "BlockInput");
-    nav.obj_BlockInput = engine::Ref<engine::GameObject>(blocker.gameObject());
-    blocker.gameObject().SetActive(false);
-
-    engine::RectTransform& root = ui::CreateElement(world, "Form_Loading", canvas.transform());
+void BuildLoadingForm(engine::World& world, SceneManager& nav, engine::Transform& canvas) {
+    engine::RectTransform& root = ui::CreateElement(world, "Form_Loading", canvas);
     root.Stretch();
     Form_Loading& form = root.gameObject().AddComponent<Form_Loading>();
     form.idForm = FormUI::Form_Loading;
@@ -211,9 +204,8 @@ void BuildRunLongManagers(engine::World& world) {
 void RegisterShellScenes(engine::Engine& engine) {
     engine.scenes().Register(std::string(kSceneLoading), [](engine::World& world) {
         BuildRunLongManagers(world);
-        engine::GameObject& navigator = world.CreateObject("SceneManager");
-        SceneManager& nav = navigator.AddComponent<SceneManager>();
-        BuildLoadingForm(world, nav);
+        const SceneUi scene = BuildSceneNavigator(world);
+        BuildLoadingForm(world, scene.navigator, scene.formCanvas);
     });
 }
 
