@@ -9,6 +9,7 @@
 #include <chrono>
 #include <vector>
 
+#include "bench/core/alloc_counter.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -16,10 +17,6 @@
 #include "platform/nav/nav_mesh_agent.h"
 #include "platform/nav/nav_mesh_builder.h"
 #include "platform/nav/nav_mesh_system.h"
-
-namespace navbench {
-extern std::atomic<std::uint64_t> allocations;
-}
 
 namespace {
 
@@ -97,9 +94,9 @@ void BM_SteadyFrameAllocations(benchmark::State& state) {
     std::uint64_t allocs = 0;
     std::uint64_t frames = 0;
     for (auto _ : state) {
-        const std::uint64_t before = navbench::allocations.load();
+        const std::uint64_t before = bench::AllocationCount();
         arena.engine.Frame(kStep);
-        allocs += navbench::allocations.load() - before;
+        allocs += bench::AllocationCount() - before;
         ++frames;
         arena.Retarget();
     }

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <vector>
 
+#include "bench/core/alloc_counter.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/physics/character_controller.h"
@@ -17,10 +18,6 @@
 #include "platform/physics/physics_world.h"
 #include "platform/physics/primitive_colliders.h"
 #include "platform/physics/rigidbody.h"
-
-namespace bench {
-std::uint64_t AllocationCount();  // alloc_count.cpp
-}
 
 namespace {
 

@@ -10,43 +10,13 @@
 #include <new>
 #include <vector>
 
+#include "bench/core/alloc_counter.h"
 #include "platform/anim/tween.h"
 #include "platform/anim/tween_manager.h"
 #include "platform/anim/tween_transform.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
-
-namespace {
-std::atomic<long long> allocations{0};
-}  // namespace
-
-// The replaced operators below pair malloc with free by design; GCC cannot see that once it
-// inlines them into callers and warns about a mismatch.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return ::operator new(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace engine {
 namespace {
@@ -90,13 +60,14 @@ struct Scene {
 void BM_Tick2000LiveTweens(benchmark::State& state) {
     Scene scene;
     long long frames = 0;
-    const long long before = allocations.load();
+    const long long before = static_cast<long long>(bench::AllocationCount());
     for (auto _ : state) {
         scene.tweens.Tick(kStep, kStep);
         ++frames;
     }
     state.counters["allocs_per_frame"] =
-        static_cast<double>(allocations.load() - before) / static_cast<double>(frames);
+        static_cast<double>(static_cast<long long>(bench::AllocationCount()) - before) /
+        static_cast<double>(frames);
     state.counters["live_tweens"] = scene.tweens.ActiveCount();
 }
 BENCHMARK(BM_Tick2000LiveTweens)->Unit(benchmark::kMicrosecond);
@@ -105,13 +76,14 @@ BENCHMARK(BM_Tick2000LiveTweens)->Unit(benchmark::kMicrosecond);
 void BM_Frame2000LiveTweens(benchmark::State& state) {
     Scene scene;
     long long frames = 0;
-    const long long before = allocations.load();
+    const long long before = static_cast<long long>(bench::AllocationCount());
     for (auto _ : state) {
         scene.engine.Frame(kStep);
         ++frames;
     }
     state.counters["allocs_per_frame"] =
-        static_cast<double>(allocations.load() - before) / static_cast<double>(frames);
+        static_cast<double>(static_cast<long long>(bench::AllocationCount()) - before) /
+        static_cast<double>(frames);
 }
 BENCHMARK(BM_Frame2000LiveTweens)->Unit(benchmark::kMicrosecond);
 
@@ -129,7 +101,7 @@ void BM_ChurnOfShortTweens(benchmark::State& state) {
         scene.tweens.Tick(kStep, kStep);
     long long frames = 0;
     int next = 0;
-    const long long before = allocations.load();
+    const long long before = static_cast<long long>(bench::AllocationCount());
     for (auto _ : state) {
         for (int i = 0; i < 100; ++i)
             spawn((next++) % kTweens);
@@ -137,7 +109,8 @@ void BM_ChurnOfShortTweens(benchmark::State& state) {
         ++frames;
     }
     state.counters["allocs_per_frame"] =
-        static_cast<double>(allocations.load() - before) / static_cast<double>(frames);
+        static_cast<double>(static_cast<long long>(bench::AllocationCount()) - before) /
+        static_cast<double>(frames);
     benchmark::DoNotOptimize(landed);
 }
 BENCHMARK(BM_ChurnOfShortTweens)->Unit(benchmark::kMicrosecond);
