@@ -39,6 +39,12 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
         ->check(CLI::NonNegativeNumber)
         ->needs(shot);
 
+    cli.add_flag("--autoplay", o.autoplay,
+                 "Let the autopilot play (with --scene NAME: that mini-game once)");
+    int levels = -1;
+    cli.add_option("--levels", levels, "With --autoplay: stop after N levels")
+        ->check(CLI::PositiveNumber);
+
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -51,6 +57,7 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
         return parsed;
     }
     if (frames >= 0) o.frames = frames;
+    if (levels > 0) o.levels = levels;
     if (seconds >= 0) o.seconds = seconds;
     o.dataDir = dataDir.empty() ? DefaultDataDir() : std::filesystem::path(dataDir);
     return parsed;

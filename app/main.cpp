@@ -3,6 +3,7 @@
 
 #include <iostream>
 
+#include "app/autoplay.h"
 #include "app/command_line.h"
 #include "app/engine_setup.h"
 #include "app/sandbox_scene.h"
@@ -11,7 +12,12 @@
 #include "platform/core/random.h"
 #include "platform/storage/player_prefs.h"
 #include "shell/game_enums.h"
+#include "shell/home/register_home.h"
+#include "shell/popups/register_popups.h"
 #include "shell/shell_scenes.h"
+#ifdef SD_HAS_MINIGAME_red_light_green_light
+#include "minigames/red_light_green_light/register.h"
+#endif
 
 int main(int argc, char** argv) {
     app::ParsedCommandLine parsed = app::ParseCommandLine(argc, argv);
@@ -32,10 +38,18 @@ int main(int argc, char** argv) {
     engine::Preferences::Install(engine, std::move(*store));
     app::InstallSubsystems(engine, options);
     app::RegisterSandboxScene(engine);
+    game::RegisterShellPopups(engine);
+    game::RegisterHomeScene(engine);
+#ifdef SD_HAS_MINIGAME_red_light_green_light
+    game::RegisterRedLightGreenLight(engine);
+#endif
     game::RegisterShellScenes(engine);
+    app::InstallAutoplay(engine, options);
 
-    const std::string startScene =
-        options.scene.empty() ? std::string(game::kSceneLoading) : options.scene;
+    // An autoplay of one mini-game still starts the shell, then goes straight into it.
+    const std::string startScene = options.scene.empty() || options.autoplay
+                                       ? std::string(game::kSceneLoading)
+                                       : options.scene;
     if (!engine.LoadSceneNow(startScene)) {
         std::cerr << "survival-days: unknown scene '" << startScene << "'. Scenes:";
         for (const std::string& name : engine.scenes().Names())

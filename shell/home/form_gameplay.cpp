@@ -1,0 +1,108 @@
+#include "shell/home/form_gameplay.h"
+
+#include <string>
+
+#include "platform/core/game_object.h"
+#include "platform/core/world.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/ui_factory.h"
+#include "shell/data_manager.h"
+#include "shell/game_manager.h"
+#include "shell/scene_manager.h"
+
+namespace game {
+namespace {
+
+engine::RectTransform& RectOf(engine::Behaviour& part) {
+    return *part.GetComponent<engine::RectTransform>();
+}
+
+engine::Text& Label(engine::World& world, const char* name, engine::Transform& parent,
+                    engine::Vec2 at, engine::Vec2 size, float fontSize) {
+    engine::Text& text = engine::ui::CreateText(world, name, parent, "");
+    text.fontSize = fontSize;
+    text.bold = true;
+    text.raycastTarget = false;
+    RectOf(text).SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
+    RectOf(text).sizeDelta = size;
+    RectOf(text).anchoredPosition = at;
+    return text;
+}
+
+}  // namespace
+
+std::string Form_GamePlay::FormatCountdown(int seconds) {
+    if (seconds < 0) seconds = 0;
+    const int s = seconds % 60;
+    return std::to_string(seconds / 60) + (s < 10 ? ":0" : ":") + std::to_string(s);
+}
+
+void Form_GamePlay::SetTime(int seconds) {
+    timeCountdown = seconds;
+    if (engine::Text* t = txt_Time.Get()) t->text = FormatCountdown(seconds);
+}
+
+void Form_GamePlay::Start() {
+    if (!GameManager::ins && !isNoChangeLoading && SceneManager::ins) {
+        SceneManager::ins->ChangeForm(kSceneLoading, 0.0f);
+    }
+}
+
+void Form_GamePlay::Show() {
+    FormBase::Show();
+    GameManager* gm = GameManager::ins.Get();
+    if (gm == nullptr) return;
+    if (auto* sound = dynamic_cast<SoundManager*>(gm->soundManager.Get())) sound->Disable();
+    if (engine::Text* level = txt_Level.Get(); level && DataManager::ins) {
+        level->text = "Level " + std::to_string(DataManager::ins->gameSave.level + 1);
+    }
+    if (gm->isHideUI && SceneManager::ins) {
+        if (engine::GameObject* canvas = SceneManager::ins->formCanvas.Get()) {
+            if (auto* group = canvas->GetComponent<engine::CanvasGroup>()) group->alpha = 0.0f;
+        }
+    }
+}
+
+void Form_GamePlay::Update() {
+    if (top == shownTop_) return;
+    shownTop_ = top;
+    if (engine::Text* label = txt_Top.Get()) {
+        label->gameObject().SetActive(top >= 1);
+        label->text = "TOP #" + std::to_string(top);
+    }
+}
+
+Form_GamePlay& BuildGamePlayForm(engine::World& world, SceneUi& scene, FormUI id) {
+    namespace ui = engine::ui;
+    engine::GameObject& canvas = scene.formCanvas.gameObject();
+    if (canvas.GetComponent<engine::CanvasGroup>() == nullptr) {
+        canvas.AddComponent<engine::CanvasGroup>();
+    }
+    engine::RectTransform& root = ui::CreateElement(world, "Form_GamePlay", scene.formCanvas);
+    root.Stretch();
+    Form_GamePlay& form = root.gameObject().AddComponent<Form_GamePlay>();
+    form.idForm = id;
+    if (auto game = MiniGameFromName(NameOf(id))) form.miniGame = *game;
+    scene.navigator.formCurrent = engine::Ref<FormBase>(&form);
+    scene.navigator.form_GamePlay = scene.navigator.formCurrent;
+
+    const engine::Vec4 shade{0, 0, 0, 0.45f};
+    engine::Image& levelBack =
+        ui::CreateImage(world, "LevelBack", root.transform(), {0, 0}, {360, 90}, shade);
+    levelBack.raycastTarget = false;
+    RectOf(levelBack).SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
+    RectOf(levelBack).anchoredPosition = {0, -150};
+    engine::Text& level = Label(world, "txt_Level", root.transform(), {0, -150}, {360, 90}, 56);
+    form.txt_Level = engine::Ref<engine::Text>(level);
+
+    engine::Text& time = Label(world, "txt_Time", root.transform(), {0, -260}, {400, 110}, 84);
+    form.txt_Time = engine::Ref<engine::Text>(time);
+
+    engine::Text& rank = Label(world, "txt_Top", root.transform(), {0, -370}, {400, 90}, 60);
+    rank.color = {1.0f, 0.85f, 0.25f, 1.0f};
+    rank.gameObject().SetActive(false);
+    form.txt_Top = engine::Ref<engine::Text>(rank);
+    return form;
+}
+
+}  // namespace game

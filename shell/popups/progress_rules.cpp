@@ -1,0 +1,98 @@
+#include "shell/popups/progress_rules.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "shell/data_skin.h"
+
+namespace game {
+namespace {
+
+void SetMarker(GameSave& save, LevelResult result) {
+    if (save.level < 0) return;
+    const auto index = static_cast<std::size_t>(save.level);
+    if (index >= save.listWinMinigame.size()) save.listWinMinigame.resize(index + 1, 0);
+    save.listWinMinigame[index] = static_cast<int>(result);
+}
+
+// Takes back the lent skins of one list; `worn` falls back to 0 when its skin is taken back.
+bool TakeBack(std::vector<Skin_Save>& skins, int& worn) {
+    bool changed = false;
+    for (std::size_t i = 0; i < skins.size(); ++i) {
+        Skin_Save& skin = skins[i];
+        if (skin.amountVideAds <= 0) continue;
+        skin.amountVideAds = 0;
+        skin.isUnlock = i == 0;  // skin 0 is everyone's for good
+        if (worn == static_cast<int>(i)) worn = 0;
+        changed = true;
+    }
+    return changed;
+}
+
+// Moves on from the current level; the last level stays current until the season wraps.
+void Advance(GameSave& save, int catalogueSize, int& levelMax) {
+    save.level = std::min(save.level + 1, std::max(0, catalogueSize - 1));
+    save.totalLevel += 1;
+    save.dieCount_levelCur = 0;
+    levelMax = std::max(levelMax, save.level);
+}
+
+}  // namespace
+
+bool IsLastLevel(int level, int catalogueSize) {
+    return catalogueSize > 0 && level >= catalogueSize - 1;
+}
+
+bool TakeBackLentSkins(GameSave& save) {
+    const bool hair = TakeBack(save.listSkins_Hair, save.idSkin_Hair);
+    const bool body = TakeBack(save.listSkins_Body, save.idSkin_Body);
+    return hair || body;
+}
+
+bool ApplyWin(GameSave& save, int catalogueSize, int& levelMax) {
+    const bool last = IsLastLevel(save.level, catalogueSize);
+    save.winMiniGameCount += 1;
+    SetMarker(save, LevelResult::Won);
+    Advance(save, catalogueSize, levelMax);
+    save.piggyBank += kPiggyPerWin;
+    return last;
+}
+
+void ApplyLoss(GameSave& save) {
+    SetMarker(save, LevelResult::Lost);
+}
+
+bool ApplySkip(GameSave& save, int catalogueSize, int& levelMax) {
+    const bool last = IsLastLevel(save.level, catalogueSize);
+    SetMarker(save, LevelResult::Skipped);
+    Advance(save, catalogueSize, levelMax);
+    return last;
+}
+
+int FirstOfferableVipHair(const GameSave& save, const std::vector<int>& vipHair,
+                          const std::vector<Data_Skin>& hairCatalogue) {
+    for (const int id : vipHair) {
+        if (id < 0) continue;
+        const auto index = static_cast<std::size_t>(id);
+        if (index >= hairCatalogue.size() || index >= save.listSkins_Hair.size()) continue;
+        if (save.listSkins_Hair[index].isUnlock) continue;
+        const Data_Skin& skin = hairCatalogue[index];
+        if ((save.isMan && skin.isMan) || (save.isWoman && skin.isWoman)) return id;
+    }
+    return -1;
+}
+
+int ApplySeasonWrap(GameSave& save, const std::vector<int>& vipHair,
+                    const std::vector<Data_Skin>& hairCatalogue) {
+    save.victoryAllCount += 1;
+    if (const int offer = FirstOfferableVipHair(save, vipHair, hairCatalogue); offer >= 0) {
+        save.isShowOffer = true;
+        save.idOffer = offer;
+    }
+    const int bonus = save.piggyBank + kSeasonBonus;
+    save.level = 0;
+    save.piggyBank = 0;
+    return bonus;
+}
+
+}  // namespace game

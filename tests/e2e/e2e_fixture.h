@@ -1,0 +1,121 @@
+#pragma once
+// A fresh install of the game run headless: the real shell scenes with the test mini-game in
+// the first three catalogue places, the shell's popups, the ad and analytics stand-ins with short
+// timings, and scripted input.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "ads/remote_defaults.h"
+#include "platform/anim/tween_manager.h"
+#include "platform/audio/audio_system.h"
+#include "platform/core/engine.h"
+#include "platform/input/input_system.h"
+#include "platform/input/scripted_input.h"
+#include "platform/services/services.h"
+#include "platform/storage/player_prefs.h"
+#include "platform/ui/ui_system.h"
+#include "shell/data_manager.h"
+#include "shell/game_manager.h"
+#include "shell/game_save.h"
+#include "shell/popups/register_popups.h"
+#if SD_E2E_HOME
+#include "platform/physics/physics_world.h"
+#include "shell/home/register_home.h"
+#endif
+#include "shell/scene_manager.h"
+#include "shell/shell_hooks.h"
+#include "shell/shell_scenes.h"
+#include "tests/e2e/test_minigame.h"
+
+namespace game::test {
+
+inline constexpr const char* kFirstGame = "RedLightGreenLight_reskin";
+inline constexpr const char* kSecondGame = "Tachkeo_reskin";
+inline constexpr const char* kThirdGame = "TugOfWar_Reskin";
+
+class E2eTest : public ::testing::Test {
+  protected:
+    static constexpr double kStep = 1.0 / 90.0;
+
+    void SetUp() override {
+        char pattern[] = "/tmp/sd-e2e-XXXXXX";
+        dataDir = mkdtemp(pattern);
+        Hooks() = {};
+        settings.ads.initSeconds = 0.1;
+        settings.ads.loadSeconds = 0.3;
+        settings.ads.showSeconds = 1.0;
+        settings.remoteConfig.delaySeconds = 0.1;
+        TestMiniGame::plan.clear();
+        TestMiniGame::autoDelay = 1.0f;
+    }
+    void TearDown() override {
+        running.reset();
+        Hooks() = {};
+        TestMiniGame::plan.clear();
+        std::filesystem::remove_all(dataDir);
+    }
+
+    // Builds the engine and loads `startScene`, without running a frame.
+    void Boot(const char* startScene = "Form_Loading") {
+        running.reset();
+        running = std::make_unique<engine::Engine>();
+        auto store = engine::PreferenceStore::Open(dataDir);
+        ASSERT_TRUE(store);
+        engine::Preferences::Install(*running, std::move(*store));
+        engine::InputSystem::Install(*running);
+        engine::ScriptedInput::Install(*running);
+        engine::AudioSystem::Install(*running, {engine::AudioBackend::Null, {}});
+        auto services = engine::Services::InstallWith(*running, settings, dataDir, true);
+        RegisterShippedRemoteValues(services.remoteConfig);
+        engine::TweenManager::Install(*running);
+        engine::UiSystem::Install(*running);
+        RegisterTestMiniGame(*running, kFirstGame);
+        RegisterTestMiniGame(*running, kSecondGame);
+        RegisterTestMiniGame(*running, kThirdGame);
+        RegisterShellPopups(*running);
+#if SD_E2E_HOME
+        engine::PhysicsWorld::Install(*running);
+        RegisterHomeScene(*running);
+#endif
+        RegisterShellScenes(*running);
+        ASSERT_TRUE(running->LoadSceneNow(startScene));
+    }
+
+    void Run(double seconds) {
+        for (int i = 0, n = static_cast<int>(seconds / kStep + 0.5);
+             i < n && !running->QuitRequested(); ++i) {
+            running->Frame(kStep);
+        }
+    }
+    // Runs until `done` holds or `limit` seconds passed; returns whether it held.
+    template <typename Done>
+    bool RunUntil(Done done, double limit) {
+        for (int i = 0, n = static_cast<int>(limit / kStep); i < n; ++i) {
+            if (done()) return true;
+            running->Frame(kStep);
+        }
+        return done();
+    }
+
+    engine::ScriptedInput& script() {
+        return *running->Get<engine::ScriptedInput>();
+    }
+    GameSave& save() {
+        return DataManager::ins->gameSave;
+    }
+    // The record as written to the preference file, read back.
+    GameSave Stored() {
+        auto stored = FromJson(engine::PlayerPrefs::GetString("GameSave"));
+        EXPECT_TRUE(stored.has_value());
+        return stored.value_or(GameSave{});
+    }
+
+    std::filesystem::path dataDir;
+    engine::ServiceSettings settings;
+    std::unique_ptr<engine::Engine> running;
+};
+
+}  // namespace game::test

@@ -1,0 +1,255 @@
+#include "tests/popups/popup_fixture.h"
+
+namespace game::test {
+namespace {
+
+class EndGameTest : public PopupTest {};
+
+TEST_F(EndGameTest, EachWayOutOfAGamePaysMarksAndAdvancesAsItShould) {
+    struct Case {
+        const char* what;
+        int level;
+        std::function<void(EndGameTest&)> show;  // opens the popup(s)
+        std::function<void(EndGameTest&)> then;  // a button afterwards, or nothing
+        bool fromRevive;
+        int marker;
+        int levelAfter;
+        int totalLevel;  // from 5
+        int dieCount;    // from 1
+        int gold;        // from 100
+        int piggyBank;   // from 0
+        int rateShown;
+        int rewardReports;
+        const char* sceneAfter;
+    };
+    auto win = [](EndGameTest& t) { t.nav().ShowPopup_EndGame(true, false); };
+    auto loss = [](EndGameTest& t) { t.nav().ShowPopup_EndGame(false, false); };
+    auto givenUpRevive = [](EndGameTest& t) {
+        t.nav().ShowPopup_Revive([] { ADD_FAILURE() << "a given-up revive never revives"; });
+        t.Run(0.1);
+        t.revive()->Btn_LoseIt();
+        t.Run(1.0);  // the interstitial after giving up
+    };
+    const Case cases[] = {
+        {"win", 0, win, {}, false, 3, 1, 6, 0, 300, 10, 1, 0, kLevels[0]},
+        {"loss", 1, loss, {}, false, 1, 1, 5, 2, 115, 0, 1, 0, kLevels[1]},
+        {"given-up revive", 1, givenUpRevive, {}, true, 1, 1, 5, 2, 115, 0, 0, 0, kLevels[1]},
+        {"five-fold reward", 0, win,
+         [](EndGameTest& t) {
+             t.endGame()->Btn_MultiReward();
+             t.Run(1.0);
+         },
+         false, 3, 1, 6, 0, 1100, 10, 1, 1, kLevels[1]},
+        {"skipped level", 0, loss,
+         [](EndGameTest& t) {
+             t.endGame()->Btn_ContinueNextDay();
+             t.Run(1.0);
+         },
+         false, 2, 1, 6, 0, 115, 0, 1, 0, kLevels[1]},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (running) running->SendApplicationQuit();
+        running.reset();
+        std::filesystem::remove_all(dataDir);
+        std::filesystem::create_directories(dataDir);
+        Launch([&](GameSave& s) {
+            s.level = c.level;
+            s.totalLevel = 5;
+            s.dieCount_levelCur = 1;
+            s.gold = 100;
+        });
+        c.show(*this);
+        Run(0.1);
+        ASSERT_TRUE(Shows(endGame()));
+        EXPECT_EQ(endGame()->isLoseItRevive, c.fromRevive);
+        EXPECT_EQ(RateShown(), c.rateShown);
+        if (c.then) c.then(*this);
+
+        EXPECT_EQ(save().listWinMinigame[c.level], c.marker);
+        EXPECT_EQ(save().level, c.levelAfter);
+        EXPECT_EQ(save().totalLevel, c.totalLevel);
+        EXPECT_EQ(save().dieCount_levelCur, c.dieCount);
+        EXPECT_EQ(save().gold, c.gold);
+        EXPECT_EQ(save().piggyBank, c.piggyBank);
+        EXPECT_EQ(Events("ads_reward_complete").size(), static_cast<std::size_t>(c.rewardReports));
+        EXPECT_EQ(running->activeSceneName(), c.sceneAfter);
+        const GameSave stored = Stored();
+        EXPECT_EQ(stored.level, c.levelAfter) << "the result is on disk";
+        EXPECT_EQ(stored.listWinMinigame, save().listWinMinigame);
+        EXPECT_EQ(stored.gold, c.gold);
+    }
+}
+
+TEST_F(EndGameTest, AWinShowsRankRewardAndReportsTheLevelBeforeItAdvances) {
+    top = 4;
+    Launch([](GameSave& s) {
+        s.level = 1;
+        s.totalLevel = 3;
+        s.listWinMinigame = {3, 0, 0};
+    });
+    nav().ShowPopup_EndGame(true, false);
+    Popup_EndGame& popup = *endGame();
+    EXPECT_EQ(TextOf(popup.txt_Day), "DAY 2");
+    EXPECT_EQ(TextOf(popup.txt_Top), "TOP #4");
+    EXPECT_TRUE(popup.txt_Top->gameObject().activeSelf());
+    EXPECT_EQ(TextOf(popup.txt_GoldReward), "+200$");
+    EXPECT_EQ(TextOf(popup.txt_MultiGoldReward), "1000");
+    EXPECT_TRUE(Active(popup.obj_TitleWin));
+    EXPECT_FALSE(Active(popup.obj_TitleFail));
+    EXPECT_FALSE(Active(popup.obj_BtnFail));
+    EXPECT_FALSE(popup.isWinAll);
+    // Nodes are painted before the advance: both played levels won, the next one ahead.
+    EXPECT_EQ(popup.listNodeProccess[0]->color, popup.color_NodeGreen);
+    EXPECT_EQ(popup.listNodeProccess[1]->color, popup.color_NodeGreen);
+    EXPECT_EQ(popup.listNodeProccess[2]->color, popup.color_NodeBlack);
+    EXPECT_FALSE(popup.listNodeProccess[3]->gameObject().activeSelf());
+
+    Run(2.3);
+    EXPECT_FALSE(Active(popup.obj_BtnTouchToContinue));
+    Run(0.4);
+    EXPECT_TRUE(Active(popup.obj_BtnTouchToContinue));
+
+    const auto complete = Events("level_complete");
+    ASSERT_EQ(complete.size(), 1u);
+    EXPECT_EQ(Param(complete[0], "name_game"), kLevels[1]);
+    EXPECT_EQ(Param(complete[0], "dieCount"), "1");
+    EXPECT_EQ(Param(complete[0], "total_level"), "3");
+    ASSERT_EQ(Events("total_level_04").size(), 1u);
+    EXPECT_EQ(Param(Events("total_level_04")[0], "is_win"), "win");
+    ASSERT_EQ(Events("check_point_xg_04").size(), 1u) << "first session: totalLevel + 1";
+    EXPECT_TRUE(Events("level_fail").empty());
+}
+
+TEST_F(EndGameTest, ALossOffersASkipOrARetryAndTheLastLevelReadsSkipChallenge) {
+    struct Case {
+        int level;
+        const char* caption;
+    };
+    for (const Case c : {Case{0, "NEXT DAY"}, Case{2, "SKIP CHALLENGE"}}) {
+        SCOPED_TRACE(c.caption);
+        if (running) running->SendApplicationQuit();
+        running.reset();
+        top = 3;
+        Launch([&](GameSave& s) {
+            s.level = c.level;
+            s.listWinMinigame = {3, 2, 0};
+        });
+        nav().ShowPopup_EndGame(false, false);
+        Popup_EndGame& popup = *endGame();
+        EXPECT_EQ(TextOf(popup.txt_NextDay), c.caption);
+        EXPECT_EQ(TextOf(popup.txt_GoldReward), "+15$");
+        EXPECT_EQ(TextOf(popup.txt_MultiGoldReward), "75");
+        EXPECT_FALSE(popup.txt_Top->gameObject().activeSelf()) << "no rank after a loss";
+        EXPECT_TRUE(Active(popup.obj_TitleFail));
+        EXPECT_TRUE(Active(popup.obj_BtnFail));
+        EXPECT_FALSE(Active(popup.obj_BtnWin));
+        EXPECT_EQ(popup.listNodeProccess[c.level]->color, popup.color_NodeRed);
+        if (c.level == 2) {
+            EXPECT_EQ(popup.listNodeProccess[1]->color, popup.color_NodeRed) << "skipped";
+        }
+        EXPECT_FALSE(Active(popup.obj_BtnRetry));
+        Run(2.1);
+        EXPECT_TRUE(Active(popup.obj_BtnRetry));
+        ASSERT_EQ(Events("level_fail").size(), 1u);
+        EXPECT_EQ(Param(Events("level_fail")[0], "name_game"), kLevels[c.level]);
+        ASSERT_EQ(Events("check_point_xg_01").size(), 1u) << "the run's first end: check point 1";
+        EXPECT_EQ(Param(Events("check_point_xg_01")[0], "is_win"), "lose");
+
+        popup.Btn_Restart();
+        Run(1.0);
+        EXPECT_EQ(running->activeSceneName(), kLevels[c.level]) << "the same level again";
+        EXPECT_EQ(save().playTime, 1);
+    }
+}
+
+TEST_F(EndGameTest, LentSkinsAreTakenBackAtTheEndEvenWhenNotWorn) {
+    Launch([](GameSave& s) {
+        s.listSkins_Hair[3].isUnlock = true;
+        s.listSkins_Hair[3].amountVideAds = 1;
+        s.idSkin_Hair = 3;
+        s.listSkins_Body[5].isUnlock = true;
+        s.listSkins_Body[5].amountVideAds = 1;
+        s.listSkins_Body[2].isUnlock = true;  // bought
+        s.idSkin_Body = 2;
+    });
+    nav().ShowPopup_EndGame(false, false);
+    for (const GameSave& record : {save(), Stored()}) {
+        EXPECT_EQ(record.idSkin_Hair, 0);
+        EXPECT_FALSE(record.listSkins_Hair[3].isUnlock);
+        EXPECT_EQ(record.listSkins_Hair[3].amountVideAds, 0);
+        EXPECT_FALSE(record.listSkins_Body[5].isUnlock) << "lent, not worn: taken back too";
+        EXPECT_EQ(record.listSkins_Body[5].amountVideAds, 0);
+        EXPECT_EQ(record.idSkin_Body, 2);
+        EXPECT_TRUE(record.listSkins_Body[2].isUnlock);
+    }
+}
+
+TEST_F(EndGameTest, TheRatingPopupIsOfferedOnlyWhileNeverAsked) {
+    Launch([](GameSave& s) { s.starRate = 2; });
+    nav().ShowPopup_EndGame(true, false);
+    EXPECT_EQ(RateShown(), 0);
+}
+
+TEST_F(EndGameTest, TheBackKeyLeadsHomeAndLaterButtonsAreIgnored) {
+    Launch();
+    nav().ShowPopup_EndGame(false, false);
+    Popup_EndGame& popup = *endGame();
+    nav().popup_Rate->Close(true);  // the rating popup opened on top of it
+    PressBack();
+    EXPECT_TRUE(popup.IsLeaving());
+    popup.Btn_ContinueNextDay();  // pressed while the interstitial plays
+    Run(1.5);
+    EXPECT_EQ(running->activeSceneName(), kSceneHome);
+    EXPECT_EQ(save().level, 0) << "the skip did not happen";
+    EXPECT_EQ(save().listWinMinigame[0], static_cast<int>(LevelResult::Lost));
+}
+
+}  // namespace
+}  // namespace game::test
+
+namespace game::test {
+namespace {
+
+class PopupButtonsTest : public PopupTest {};
+
+TEST_F(PopupButtonsTest, TappingTheButtonsOnScreenRunsTheirOperations) {
+    struct Case {
+        const char* element;
+        std::function<void(PopupTest&)> open;
+        std::function<bool(PopupTest&)> happened;
+    };
+    const Case cases[] = {
+        {"BtnRetry", [](PopupTest& t) { t.nav().ShowPopup_EndGame(false, false); },
+         [](PopupTest& t) { return t.save().playTime == 1; }},
+        {"BtnHomeFail", [](PopupTest& t) { t.nav().ShowPopup_EndGame(false, false); },
+         [](PopupTest& t) { return t.running->activeSceneName() == kSceneHome; }},
+        {"BtnNextDay", [](PopupTest& t) { t.nav().ShowPopup_EndGame(false, false); },
+         [](PopupTest& t) { return t.save().listWinMinigame[0] == 2; }},
+        {"BtnContinue", [](PopupTest& t) { t.nav().ShowPopup_EndGame(true, false); },
+         [](PopupTest& t) { return t.running->activeSceneName() == kLevels[1]; }},
+        {"BtnLoseIt", [](PopupTest& t) { t.nav().ShowPopup_Revive({}); },
+         [](PopupTest& t) { return Shows(t.endGame()); }},
+        {"BtnRevive", [](PopupTest& t) { t.nav().ShowPopup_Revive({}); },
+         [](PopupTest& t) { return !Shows(t.revive()) && !Shows(t.endGame()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.element);
+        if (running) running->SendApplicationQuit();
+        running.reset();
+        Launch([](GameSave& s) { s.starRate = 0; });
+        c.open(*this);
+        Run(2.6);  // delayed buttons are on screen by now
+        if (std::string_view(c.element) == "BtnLoseIt" ||
+            std::string_view(c.element) == "BtnRevive") {
+            ASSERT_TRUE(Shows(revive())) << "still counting";
+        }
+        EXPECT_FALSE(c.happened(*this));
+        running->Get<engine::ScriptedInput>()->ClickElement(c.element);
+        Run(1.5);
+        EXPECT_TRUE(c.happened(*this));
+    }
+}
+
+}  // namespace
+}  // namespace game::test
