@@ -122,7 +122,7 @@ class Engine {
     Engine* previous_ = nullptr;
 };
 
-// Unity-style access to the current engine's clock.
+// Static access to the current engine's clock, as game code reads time.
 namespace Time {
 inline float deltaTime() {
     return Engine::Current().clock().deltaTime();
