@@ -30,6 +30,8 @@
 #include "shell/shell_scenes.h"
 #include "tests/e2e/test_minigame.h"
 
+#include "tests/support/shell_harness.h"
+
 namespace game::test {
 
 inline constexpr const char* kFirstGame = "RedLightGreenLight_reskin";
@@ -41,13 +43,8 @@ class E2eTest : public ::testing::Test {
     static constexpr double kStep = 1.0 / 90.0;
 
     void SetUp() override {
-        char pattern[] = "/tmp/sd-e2e-XXXXXX";
-        dataDir = mkdtemp(pattern);
+        dataDir = MakeTempDataDir("sd-e2e");
         Hooks() = {};
-        settings.ads.initSeconds = 0.1;
-        settings.ads.loadSeconds = 0.3;
-        settings.ads.showSeconds = 1.0;
-        settings.remoteConfig.delaySeconds = 0.1;
         TestMiniGame::plan.clear();
         TestMiniGame::autoDelay = 1.0f;
     }
@@ -62,15 +59,7 @@ class E2eTest : public ::testing::Test {
     void Boot(const char* startScene = "Form_Loading") {
         running.reset();
         running = std::make_unique<engine::Engine>();
-        auto store = engine::PreferenceStore::Open(dataDir);
-        ASSERT_TRUE(store);
-        engine::Preferences::Install(*running, std::move(*store));
-        engine::InputSystem::Install(*running);
-        engine::ScriptedInput::Install(*running);
-        engine::AudioSystem::Install(*running, {engine::AudioBackend::Null, {}});
-        auto services = engine::Services::InstallWith(*running, settings, dataDir, true);
-        RegisterShippedRemoteValues(services.remoteConfig);
-        engine::TweenManager::Install(*running);
+        InstallShellSubsystems(*running, dataDir, settings, true);
         engine::UiSystem::Install(*running);
         RegisterTestMiniGame(*running, kFirstGame);
         RegisterTestMiniGame(*running, kSecondGame);
@@ -114,7 +103,7 @@ class E2eTest : public ::testing::Test {
     }
 
     std::filesystem::path dataDir;
-    engine::ServiceSettings settings;
+    engine::ServiceSettings settings = FastServiceSettings();
     std::unique_ptr<engine::Engine> running;
 };
 

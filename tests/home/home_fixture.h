@@ -32,6 +32,8 @@
 #include "shell/shell_hooks.h"
 #include "shell/shell_scenes.h"
 
+#include "tests/support/shell_harness.h"
+
 namespace game::test {
 
 class HomeTest : public ::testing::Test {
@@ -39,13 +41,8 @@ class HomeTest : public ::testing::Test {
     static constexpr double kStep = 1.0 / 90.0;
 
     void SetUp() override {
-        char pattern[] = "/tmp/sd-home-XXXXXX";
-        dataDir = mkdtemp(pattern);
+        dataDir = MakeTempDataDir("sd-home");
         Hooks() = {};
-        settings.ads.initSeconds = 0.1;
-        settings.ads.loadSeconds = 0.3;
-        settings.ads.showSeconds = 1.0;
-        settings.remoteConfig.delaySeconds = 0.1;
         saved = GameSave{};
         saved.isNew = false;
         storedMoney.reset();
@@ -83,16 +80,8 @@ class HomeTest : public ::testing::Test {
             ASSERT_TRUE(store->Flush());
         }
         running = std::make_unique<engine::Engine>();
-        auto store = engine::PreferenceStore::Open(dataDir);
-        ASSERT_TRUE(store);
-        engine::Preferences::Install(*running, std::move(*store));
-        engine::InputSystem::Install(*running);
-        engine::ScriptedInput::Install(*running);
-        engine::AudioSystem::Install(*running, {engine::AudioBackend::Null, {}});
-        auto services = engine::Services::InstallWith(*running, settings, dataDir, true);
-        RegisterShippedRemoteValues(services.remoteConfig);
+        InstallShellSubsystems(*running, dataDir, settings, true);
         engine::PhysicsWorld::Install(*running);
-        engine::TweenManager::Install(*running);
         if (beforeUi) beforeUi(*running);
         engine::UiSystem::Install(*running);
         RegisterMiniGames(*running);
@@ -141,7 +130,7 @@ class HomeTest : public ::testing::Test {
     }
 
     std::filesystem::path dataDir;
-    engine::ServiceSettings settings;
+    engine::ServiceSettings settings = FastServiceSettings();
     std::unique_ptr<engine::Engine> running;
     GameSave saved;
     std::optional<std::string> storedMoney;

@@ -34,6 +34,8 @@
 #include "shell/shell_hooks.h"
 #include "shell/shell_scenes.h"
 
+#include "tests/support/shell_harness.h"
+
 namespace game::test {
 
 // A stand-in for the rating popup that counts its showings.
@@ -56,8 +58,7 @@ class PopupTest : public ::testing::Test {
                                               "TugOfWar_Reskin"};
 
     void SetUp() override {
-        char pattern[] = "/tmp/sd-popups-XXXXXX";
-        dataDir = mkdtemp(pattern);
+        dataDir = MakeTempDataDir("sd-popups");
         Hooks() = {};
         settings.ads.initSeconds = 0.05;
         settings.ads.loadSeconds = 0.1;
@@ -75,15 +76,7 @@ class PopupTest : public ::testing::Test {
     // `prepare` has adjusted the record.
     void Launch(const std::function<void(GameSave&)>& prepare = {}) {
         running = std::make_unique<engine::Engine>();
-        auto store = engine::PreferenceStore::Open(dataDir);
-        ASSERT_TRUE(store);
-        engine::Preferences::Install(*running, std::move(*store));
-        engine::InputSystem::Install(*running);
-        engine::ScriptedInput::Install(*running);
-        engine::AudioSystem::Install(*running, {engine::AudioBackend::Null, {}});
-        auto services = engine::Services::InstallWith(*running, settings, dataDir, true);
-        RegisterShippedRemoteValues(services.remoteConfig);
-        engine::TweenManager::Install(*running);
+        InstallShellSubsystems(*running, dataDir, settings, true);
         if (beforeUi) beforeUi(*running);
         engine::UiSystem::Install(*running);
         RegisterShellPopups(*running);

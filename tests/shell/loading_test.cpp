@@ -20,6 +20,7 @@
 #include "shell/scene_manager.h"
 #include "shell/shell_hooks.h"
 #include "shell/shell_scenes.h"
+#include "tests/support/shell_harness.h"
 
 namespace game::test {
 namespace {
@@ -29,13 +30,8 @@ class LoadingTest : public ::testing::Test {
     static constexpr double kStep = 1.0 / 90.0;
 
     void SetUp() override {
-        char pattern[] = "/tmp/sd-loading-XXXXXX";
-        dataDir = mkdtemp(pattern);
+        dataDir = MakeTempDataDir("sd-loading");
         Hooks() = {};
-        settings.ads.initSeconds = 0.1;
-        settings.ads.loadSeconds = 0.3;
-        settings.ads.showSeconds = 1.0;
-        settings.remoteConfig.delaySeconds = 0.1;
     }
     void TearDown() override {
         running.reset();
@@ -46,15 +42,7 @@ class LoadingTest : public ::testing::Test {
     void Launch() {
         running.reset();
         running = std::make_unique<engine::Engine>();
-        auto store = engine::PreferenceStore::Open(dataDir);
-        ASSERT_TRUE(store);
-        engine::Preferences::Install(*running, std::move(*store));
-        engine::InputSystem::Install(*running);
-        engine::ScriptedInput::Install(*running);
-        engine::AudioSystem::Install(*running, {engine::AudioBackend::Null, {}});
-        auto services = engine::Services::InstallWith(*running, settings, dataDir, headless);
-        RegisterShippedRemoteValues(services.remoteConfig);
-        engine::TweenManager::Install(*running);
+        InstallShellSubsystems(*running, dataDir, settings, headless);
         engine::UiSystem::Install(*running);
         running->scenes().Register("Form_Home_reskin_2", [](engine::World&) {});
         running->scenes().Register("RedLightGreenLight_reskin", [](engine::World&) {});
@@ -82,7 +70,7 @@ class LoadingTest : public ::testing::Test {
     }
 
     std::filesystem::path dataDir;
-    engine::ServiceSettings settings;
+    engine::ServiceSettings settings = FastServiceSettings();
     std::unique_ptr<engine::Engine> running;
     std::function<void()> beforeStart;
     bool headless = true;
