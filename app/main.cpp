@@ -42,6 +42,7 @@ int main(int argc, char** argv) {
     game::RegisterHomeScene(engine);
 #ifdef SD_HAS_MINIGAME_red_light_green_light
     game::RegisterRedLightGreenLight(engine);
+    game::SetRedLightAutoplay(options.autoplay);
 #endif
     game::RegisterShellScenes(engine);
     app::InstallAutoplay(engine, options);

@@ -1,0 +1,136 @@
+// The busiest moment of Red Light Green Light, headless: the real scene with all twenty
+// contestants running (the player by a held finger, the bots by their own decisions) and the
+// doll facing the track, its vision cone casting every frame and redrawing the red zone. A
+// treadmill puts runners back down the track before they reach the line so the moment lasts.
+// Prints the median microseconds per frame at 90 frames per second.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <vector>
+
+#include "bench/core/alloc_counter.h"
+#include "minigames/red_light_green_light/ai_cone_detection.h"
+#include "minigames/red_light_green_light/doll.h"
+#include "minigames/red_light_green_light/player_base.h"
+#include "minigames/red_light_green_light/red_light_green_light.h"
+#include "minigames/red_light_green_light/register.h"
+#include "minigames/red_light_green_light/rlgl_form.h"
+#include "platform/anim/anim_system.h"
+#include "platform/anim/humanoid_poses.h"
+#include "platform/anim/tween_manager.h"
+#include "platform/audio/audio_system.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/input/input_system.h"
+#include "platform/input/scripted_input.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/storage/player_prefs.h"
+#include "platform/ui/ui_system.h"
+#include "shell/data_manager.h"
+#include "shell/game_manager.h"
+
+namespace {
+
+using namespace game;
+constexpr double kFrame = 1.0 / 90.0;
+
+// Keeps every contestant alive and running on the open track.
+class Treadmill : public engine::Behaviour {
+  public:
+    void FixedUpdate() override {
+        RedLightGreenLight* m = RedLightGreenLight::ins.Get();
+        if (m == nullptr) return;
+        for (const auto& ref : m->listAllPlayer) {
+            PlayerBase* p = ref.Get();
+            if (p == nullptr) continue;
+            if (auto* bot = dynamic_cast<AIPlayer*>(p)) {
+                bot->timeIdle_AI = 0.0f;
+                bot->timeRun_AI = 10.0f;
+            }
+            if (p->LocalZ() > 40.0f) {
+                engine::Vec3 at = p->transform().localPosition();
+                at.z = -80.0f;
+                p->transform().SetLocalPosition(at);
+            }
+        }
+    }
+};
+
+void BM_BusiestFrame(benchmark::State& state) {
+    const auto dir = std::filesystem::temp_directory_path() / "sd-rlgl-bench";
+    std::filesystem::create_directories(dir);
+    engine::Engine engine;
+    auto store = engine::PreferenceStore::Open(dir);
+    if (!store) {
+        state.SkipWithError("no preference store");
+        return;
+    }
+    engine::Preferences::Install(engine, std::move(*store));
+    engine::InputSystem::Install(engine);
+    engine::ScriptedInput& script = engine::ScriptedInput::Install(engine);
+    engine::AudioSystem::Install(engine, {engine::AudioBackend::Null, {}});
+    engine::PhysicsWorld::Install(engine);
+    engine::TweenManager::Install(engine);
+    engine::AnimationSystem::Install(engine);
+    engine::RegisterHumanoidClips();
+    engine::UiSystem::Install(engine);
+    {
+        engine::World::AwakeBatch batch(engine.world());
+        engine::GameObject& go = engine.world().CreateObject("GameManager");
+        go.AddComponent<GameManager>().isFirstOpen_FormHome = true;
+        go.AddComponent<DataManager>();
+        engine.world().DontDestroyOnLoad(go);
+    }
+    engine.Frame(kFrame);
+    RegisterRedLightGreenLight(engine);
+    engine.LoadSceneNow("RedLightGreenLight");
+    engine.world().CreateObject("Treadmill").AddComponent<Treadmill>();
+    for (int i = 0; i < 60; ++i)
+        engine.Frame(kFrame);  // past the start block
+
+    RedLightGreenLight& match = *RedLightGreenLight::ins;
+    Doll& doll = *match.doll;
+    // Everyone runs while the doll faces the track; nobody is shot, so the moment lasts.
+    match.form->isStartGame = true;
+    match.form->timeCountdown = 1000000;
+    match.myPlayer->isCanControl = true;
+    script.Hold({270, 300});
+    doll.head->transform().SetLocalEulerAngles({0, 180, 0});
+    doll.isCheckAndKill = false;
+    if (auto* cone = doll.cone.Get(); cone && cone->drawing) cone->drawing->SetActive(true);
+    for (int i = 0; i < 180; ++i)
+        engine.Frame(kFrame);  // up to full speed
+
+    std::vector<double> micros;
+    micros.reserve(1 << 20);
+    const std::uint64_t allocationsBefore = bench::AllocationCount();
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        engine.Frame(kFrame);
+        const auto end = std::chrono::steady_clock::now();
+        if (micros.size() < micros.capacity()) {
+            micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+        }
+    }
+    int running = 0;
+    for (const auto& ref : match.listAllPlayer)
+        running += ref && ref->ani == Ani_State::Run;
+    std::sort(micros.begin(), micros.end());
+    state.counters["median_us_per_frame"] = micros.empty() ? 0.0 : micros[micros.size() / 2];
+    state.counters["running"] = running;
+    state.counters["seen_by_cone"] = static_cast<double>(match.listPlayerInRedZone.size());
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(bench::AllocationCount() - allocationsBefore) /
+        static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+    engine.SendApplicationQuit();
+}
+BENCHMARK(BM_BusiestFrame)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,496 @@
+#include "minigames/red_light_green_light/rlgl_scene.h"
+
+#include <string>
+
+#include <fmt/format.h>
+
+#include "common/humanoid_setup.h"
+#include "minigames/red_light_green_light/ai_cone_detection.h"
+#include "minigames/red_light_green_light/army.h"
+#include "minigames/red_light_green_light/doll.h"
+#include "minigames/red_light_green_light/player_base.h"
+#include "minigames/red_light_green_light/red_light_green_light.h"
+#include "minigames/red_light_green_light/rlgl_camera.h"
+#include "minigames/red_light_green_light/rlgl_form.h"
+#include "platform/anim/animator.h"
+#include "platform/anim/humanoid_controller.h"
+#include "platform/anim/humanoid_rig.h"
+#include "platform/audio/audio_system.h"
+#include "platform/core/game_object.h"
+#include "platform/core/world.h"
+#include "platform/physics/layer_mask.h"
+#include "platform/physics/primitive_colliders.h"
+#include "platform/physics/ragdoll.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/render/camera.h"
+#include "platform/render/light.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/text3d.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_factory.h"
+#include "shell/data_manager.h"
+#include "shell/scene_setup.h"
+#include "shell/sound.h"
+
+namespace game {
+namespace {
+
+using engine::Vec2;
+using engine::Vec3;
+using engine::Vec4;
+namespace ui = engine::ui;
+
+const Vec4 kSand{0.86f, 0.76f, 0.58f, 1};
+const Vec4 kWall{0.93f, 0.55f, 0.62f, 1};
+const Vec4 kWhite{1, 1, 1, 1};
+const Vec4 kRed{0.9f, 0.1f, 0.12f, 1};
+const Vec4 kGreen{0.1f, 0.75f, 0.35f, 1};
+
+engine::GameObject& Shape(engine::World& world, const char* name, engine::Transform* parent,
+                          engine::PrimitiveType type, Vec3 at, Vec3 scale, Vec4 color,
+                          Vec4 emission = {0, 0, 0, 0}) {
+    engine::GameObject& o = world.CreateObject(name, parent);
+    o.transform().SetLocalPosition(at);
+    o.transform().SetLocalScale(scale);
+    engine::Material material;
+    material.color = color;
+    material.emission = emission;
+    o.AddComponent<engine::MeshRenderer>(engine::Mesh::Primitive(type), material);
+    return o;
+}
+
+// A sound object on its own child, playing clips of the game's sound catalogue.
+SoundObject& Sound(engine::World& world, const char* name, engine::Transform* parent,
+                   std::initializer_list<std::string_view> clips, bool loop = false,
+                   float volume = 1.0f) {
+    engine::GameObject& o = world.CreateObject(name, parent);
+    SoundObject& sound = o.AddComponent<SoundObject>();
+    engine::AudioSystem* audio = world.engine().Get<engine::AudioSystem>();
+    for (std::string_view clip : clips) {
+        Data_Sound data;
+        data.clip = audio != nullptr ? audio->GameClip(clip) : nullptr;
+        data.isLoop = loop;
+        data.volume = volume;
+        sound.listDataSound.push_back(data);
+    }
+    return sound;
+}
+
+engine::RectTransform& RectOf(engine::Behaviour& part) {
+    return *part.GetComponent<engine::RectTransform>();
+}
+
+engine::Text& Label(engine::World& world, const char* name, engine::Transform& parent,
+                    const char* text, float size, Vec2 box) {
+    engine::Text& t = ui::CreateText(world, name, parent, text);
+    t.fontSize = size;
+    t.bold = true;
+    t.color = kWhite;
+    t.raycastTarget = false;
+    RectOf(t).sizeDelta = box;
+    return t;
+}
+
+int ContestantNumber(int id) {
+    if (id == 0) {
+        // The number the player chose at the first launch.
+        static constexpr int kChosen[] = {1, 456, 67};
+        const int pick = DataManager::ins ? DataManager::ins->gameSave.user_number : 0;
+        return pick >= 0 && pick < 3 ? kChosen[pick] : 1;
+    }
+    return 10 + (id * 97) % 440;
+}
+
+void AddNumber(engine::World& world, engine::Transform* anchor, int number, bool back) {
+    if (anchor == nullptr) return;
+    engine::GameObject& o = world.CreateObject(back ? "NumberTextBack" : "NumberTextFront", anchor);
+    // The anchors face into the shirt; turned round, the number reads from outside.
+    o.transform().SetLocalEulerAngles({0, 180, 0});
+    auto& text = o.AddComponent<engine::TextMesh3D>(fmt::format("{:03}", number));
+    text.characterSize = 0.16f;
+    text.bold = true;
+    text.color = {0.05f, 0.05f, 0.05f, 1};
+}
+
+void BuildTrack(engine::World& world, const RlglSettings& s, RedLightGreenLight& match) {
+    const float length = s.trackFar - s.trackNear;
+    const float mid = 0.5f * (s.trackFar + s.trackNear);
+    engine::GameObject& ground = Shape(world, "Ground", nullptr, engine::PrimitiveType::Box,
+                                       {0, -0.5f, mid}, {s.trackWidth + 8.0f, 1, length}, kSand);
+    ground.AddComponent<engine::BoxCollider>();
+    for (float side : {-1.0f, 1.0f}) {
+        engine::GameObject& wall =
+            Shape(world, "Wall", nullptr, engine::PrimitiveType::Box,
+                  {side * (0.5f * s.trackWidth + 1.0f), 3.0f, mid}, {1.0f, 6.0f, length}, kWall);
+        wall.AddComponent<engine::BoxCollider>();
+    }
+    Shape(world, "StartLine", nullptr, engine::PrimitiveType::Box, {0, 0.01f, s.startAreaZ},
+          {s.trackWidth, 0.02f, 0.4f}, kWhite);
+    Shape(world, "SafeLine", nullptr, engine::PrimitiveType::Box, {0, 0.01f, -90.0f},
+          {s.trackWidth, 0.02f, 0.15f}, {0.95f, 0.9f, 0.8f, 1});
+    engine::GameObject& finish = Shape(world, "Finish", nullptr, engine::PrimitiveType::Box,
+                                       {0, 0.01f, 60.0f}, {s.trackWidth, 0.02f, 0.6f}, kRed);
+    match.tran_Finish = engine::Ref<engine::GameObject>(finish);
+    // A tree behind the doll, as in the playground.
+    Shape(world, "Trunk", nullptr, engine::PrimitiveType::Cylinder, {8, 4, s.dollZ + 8},
+          {1.2f, 4, 1.2f}, {0.45f, 0.3f, 0.18f, 1});
+    Shape(world, "Crown", nullptr, engine::PrimitiveType::Sphere, {8, 10, s.dollZ + 8}, {9, 7, 9},
+          {0.25f, 0.55f, 0.25f, 1});
+}
+
+// A straw dummy a contestant picks up by running into it.
+engine::GameObject& BuildDummy(engine::World& world, engine::Transform* parent) {
+    engine::GameObject& dummy = world.CreateObject("Dummy", parent);
+    dummy.SetTag("Element");
+    const Vec4 straw{0.85f, 0.72f, 0.4f, 1};
+    Shape(world, "Body", &dummy.transform(), engine::PrimitiveType::Box, {0, 0.55f, 0},
+          {0.45f, 0.7f, 0.2f}, straw);
+    Shape(world, "Head", &dummy.transform(), engine::PrimitiveType::Sphere, {0, 1.05f, 0},
+          {0.3f, 0.3f, 0.3f}, straw);
+    auto& trigger = dummy.AddComponent<engine::BoxCollider>();
+    trigger.SetIsTrigger(true);
+    trigger.SetSize({1.0f, 1.6f, 1.0f});
+    trigger.SetCenter({0, 0.8f, 0});
+    return dummy;
+}
+
+void BuildDummies(engine::World& world, const RlglSettings& s, RedLightGreenLight& match) {
+    engine::GameObject& places = world.CreateObject("DummyPlaces");
+    for (std::size_t k = 0; k < s.dummyPlaces.size(); ++k) {
+        engine::GameObject& anchor =
+            world.CreateObject(fmt::format("Place_{}", k), &places.transform());
+        anchor.transform().SetLocalPosition(s.dummyPlaces[k]);
+        match.listPositionDummy.emplace_back(anchor);
+        if (static_cast<int>(k) < s.dummyCount) {
+            match.listDummy.emplace_back(BuildDummy(world, &anchor.transform()));
+        }
+    }
+}
+
+Army& BuildGuard(engine::World& world, engine::Transform* parent, Vec3 at) {
+    engine::HumanoidLook look;
+    look.SetColor(engine::RigColorSlot::Shirt, {0.86f, 0.22f, 0.42f, 1});
+    look.SetColor(engine::RigColorSlot::Pants, {0.86f, 0.22f, 0.42f, 1});
+    look.SetColor(engine::RigColorSlot::Shoes, {0.08f, 0.08f, 0.08f, 1});
+    look.hairStyle = engine::HairStyle::Bald;
+    look.number = 0;
+    engine::GameObject& g = engine::HumanoidRig::Build(world, parent, look, "Guard");
+    g.transform().SetLocalPosition(at);
+    g.transform().SetLocalEulerAngles({0, 180, 0});
+    auto* rig = g.GetComponent<engine::HumanoidRig>();
+    if (engine::Transform* head = rig->head()) {
+        // The black mask over the face.
+        Shape(world, "Mask", head, engine::PrimitiveType::Sphere, {0, 0.02f, 0.02f},
+              {0.27f, 0.3f, 0.27f}, {0.05f, 0.05f, 0.06f, 1});
+    }
+    auto& animator = g.AddComponent<engine::Animator>(engine::HumanoidAnimatorController());
+    Army& army = g.AddComponent<Army>();
+    army.animator = engine::Ref<engine::Animator>(animator);
+    engine::GameObject& flash =
+        Shape(world, "Flash", &g.transform(), engine::PrimitiveType::Sphere, {0.25f, 1.3f, 0.7f},
+              {0.3f, 0.3f, 0.3f}, {1, 0.9f, 0.4f, 1}, {1, 0.8f, 0.3f, 1});
+    flash.SetActive(false);
+    army.obj_Flash = engine::Ref<engine::GameObject>(flash);
+    return army;
+}
+
+void BuildGuards(engine::World& world, const RlglSettings& s, RedLightGreenLight& match) {
+    engine::GameObject& root = world.CreateObject("Guards");
+    ArmySquad& squad = root.AddComponent<ArmySquad>();
+    for (int side = -1; side <= 1; side += 2) {
+        for (int k = 0; k < s.guardsPerSide; ++k) {
+            const Vec3 at{static_cast<float>(side) * s.guardX, 0,
+                          s.guardZ0 + s.guardSpacing * static_cast<float>(k)};
+            squad.guards.push_back(engine::Ref<Army>(BuildGuard(world, &root.transform(), at)));
+        }
+    }
+    const engine::Ref<ArmySquad> fire(squad);
+    match.onShot = [fire](PlayerBase& shot) {
+        if (fire) fire->FireAt(shot.transform().position());
+    };
+}
+
+engine::GameObject& Sign(engine::World& world, engine::Transform& parent, const char* name,
+                         const char* text, Vec4 color) {
+    engine::Image& panel = ui::CreateImage(world, name, parent, {0, -330}, {560, 120}, color);
+    RectOf(panel).SetAnchors({0.5f, 1}, {0.5f, 1});
+    panel.raycastTarget = false;
+    Label(world, "Label", panel.transform(), text, 64, {560, 120});
+    return panel.gameObject();
+}
+
+RlglGamePlayForm& BuildForm(engine::World& world, SceneManager& nav, engine::Transform& canvas) {
+    engine::RectTransform& root = ui::CreateElement(world, "Form_GamePlay", canvas);
+    root.Stretch();
+    RlglGamePlayForm& form = root.gameObject().AddComponent<RlglGamePlayForm>();
+    form.idForm = FormUI::RedLightGreenLight;
+    nav.formCurrent = engine::Ref<FormBase>(&form);
+    nav.form_GamePlay = nav.formCurrent;
+
+    auto effect = [&](const char* name, Vec4 color) -> engine::GameObject& {
+        engine::Image& image =
+            ui::CreateImage(world, name, root.transform(), {0, 0}, {0, 0}, color);
+        RectOf(image).Stretch();
+        image.raycastTarget = false;
+        image.gameObject().SetActive(false);
+        return image.gameObject();
+    };
+    // Red light: a red frame round the screen, so the red zone on the floor still reads.
+    engine::RectTransform& frame = ui::CreateElement(world, "EffectRedLight", root.transform());
+    frame.Stretch();
+    struct Edge {
+        Vec2 anchorMin, anchorMax, size;
+    };
+    const Edge edges[] = {{{0, 0}, {1, 0}, {0, 36}},
+                          {{0, 1}, {1, 1}, {0, 36}},
+                          {{0, 0}, {0, 1}, {36, 0}},
+                          {{1, 0}, {1, 1}, {36, 0}}};
+    for (const Edge& e : edges) {
+        engine::Image& bar = ui::CreateImage(world, "Edge", frame.transform(), {0, 0}, {0, 0},
+                                             {0.95f, 0.05f, 0.08f, 0.6f});
+        bar.raycastTarget = false;
+        RectOf(bar).SetAnchors(e.anchorMin, e.anchorMax);
+        RectOf(bar).sizeDelta = e.size;
+        RectOf(bar).anchoredPosition = {0, 0};
+    }
+    frame.gameObject().SetActive(false);
+    form.obj_EffectRedLight = engine::Ref<engine::GameObject>(frame.gameObject());
+    form.obj_EffectDie =
+        engine::Ref<engine::GameObject>(effect("EffectDie", {0.7f, 0.0f, 0.0f, 0.25f}));
+
+    engine::Image& clockPanel = ui::CreateImage(world, "ClockPanel", root.transform(), {0, -150},
+                                                {420, 150}, {0.05f, 0.06f, 0.1f, 0.75f});
+    RectOf(clockPanel).SetAnchors({0.5f, 1}, {0.5f, 1});
+    clockPanel.raycastTarget = false;
+    engine::Text& clock =
+        Label(world, "txt_Time", clockPanel.transform(), "00:30", 110, {420, 150});
+    form.txt_Time = engine::Ref<engine::Text>(clock);
+
+    engine::GameObject& red = Sign(world, root.transform(), "ImgRedLight", "RED LIGHT", kRed);
+    red.SetActive(false);
+    engine::GameObject& green =
+        Sign(world, root.transform(), "ImgGreenLight", "GREEN LIGHT", kGreen);
+    green.SetActive(false);
+    form.obj_ImgRedLight = engine::Ref<engine::GameObject>(red);
+    form.obj_ImgGreenLight = engine::Ref<engine::GameObject>(green);
+
+    engine::RectTransform& hint =
+        ui::CreateElement(world, "Hint", root.transform(), {0, 420}, {900, 400});
+    hint.SetAnchors({0.5f, 0}, {0.5f, 0});
+    engine::Image& finger =
+        ui::CreateImage(world, "Finger", hint.transform(), {0, 60}, {150, 150}, {1, 1, 1, 0.85f});
+    finger.raycastTarget = false;
+    engine::Text& hold = Label(world, "HoldToRun", hint.transform(), "HOLD TO RUN", 84, {900, 130});
+    RectOf(hold).anchoredPosition = {0, -110};
+    engine::Text& stop =
+        Label(world, "ReleaseToStop", hint.transform(), "LET GO TO STOP", 52, {900, 90});
+    RectOf(stop).anchoredPosition = {0, -200};
+    form.obj_Hint = engine::Ref<engine::GameObject>(hint.gameObject());
+    form.soundLast10Serconds = engine::Ref<SoundObject>(
+        Sound(world, "SoundLast10Seconds", &root.transform(), {"countdown_beep"}));
+    return form;
+}
+
+}  // namespace
+
+Vec3 StartPosition(int id, const RlglSettings& s) {
+    if (id <= 0) return {0, 0, s.startZ};
+    if (id <= 10) {
+        // Front row, both sides of the player.
+        const int j = (id + 1) / 2;
+        const float side = id % 2 == 1 ? -1.0f : 1.0f;
+        return {side * s.startSpreadX / 10.0f * static_cast<float>(j), 0, s.startZ};
+    }
+    const int k = id - 11;  // 0..8, the back row, between the front lanes
+    const float spacing = s.startSpreadX / 9.0f;
+    return {(static_cast<float>(k) - 4.0f) * spacing + 0.5f * spacing, 0,
+            s.startZ - s.startRowDepth};
+}
+
+PlayerBase& BuildContestant(engine::World& world, engine::Transform* parent, int id, Vec3 at,
+                            const RlglSettings& s) {
+    engine::GameObject& root = world.CreateObject(fmt::format("Player_{}", id), parent);
+    root.transform().SetLocalPosition(at);
+    root.SetLayer(CharacterLayer());
+    auto& body = root.AddComponent<engine::Rigidbody>();
+    body.SetMass(s.bodyMass);
+    body.SetDrag(s.bodyDrag);
+    body.SetFreezeRotation(true);
+    auto& capsule = root.AddComponent<engine::CapsuleCollider>();
+    capsule.SetRadius(s.bodyRadius);
+    capsule.SetHeight(s.bodyHeight);
+    capsule.SetCenter({0, 0.5f * s.bodyHeight, 0});
+
+    PlayerBase& p = id == 0 ? static_cast<PlayerBase&>(root.AddComponent<MyPlayer>())
+                            : static_cast<PlayerBase&>(root.AddComponent<AIPlayer>());
+    p.idChar = id;
+    p.rigid = engine::Ref<engine::Rigidbody>(body);
+    p.myCollider = engine::Ref<engine::CapsuleCollider>(capsule);
+
+    engine::HumanoidLook look;
+    static constexpr Vec4 kSkins[] = {{0.96f, 0.78f, 0.64f, 1},
+                                      {0.82f, 0.6f, 0.45f, 1},
+                                      {0.55f, 0.38f, 0.26f, 1},
+                                      {0.98f, 0.84f, 0.72f, 1}};
+    look.SetColor(engine::RigColorSlot::Skin, kSkins[id % 4]);
+    look.hairStyle = static_cast<engine::HairStyle>(id % (engine::kHairStyleCount - 1));
+    look.number = ContestantNumber(id);
+    engine::GameObject& model = engine::HumanoidRig::Build(world, &root.transform(), look, "Model");
+    auto* rig = model.GetComponent<engine::HumanoidRig>();
+    auto& animator = model.AddComponent<engine::Animator>(engine::HumanoidAnimatorController());
+    auto& ragdoll = model.AddComponent<engine::Ragdoll>();
+    const auto bones = HumanoidRagdollBones(*rig);
+    ragdoll.SetBones(bones);
+    p.tran_Rotate = engine::Ref<engine::GameObject>(model);
+    p.animator = engine::Ref<engine::Animator>(animator);
+    p.m_Ragdoll = engine::Ref<engine::Ragdoll>(ragdoll);
+    if (engine::Transform* head = rig->head()) {
+        p.bodyColliderScript_Head = engine::Ref<engine::GameObject>(head->gameObject());
+    }
+    if (engine::Transform* spine = rig->spine()) {
+        p.tran_Spine1 = engine::Ref<engine::GameObject>(spine->gameObject());
+    }
+    AddNumber(world, rig->numberBack(), look.number, true);
+    AddNumber(world, rig->numberFront(), look.number, false);
+
+    std::vector<engine::MeshRenderer*> parts;
+    model.GetComponentsInChildren<engine::MeshRenderer>(parts, true);
+    for (engine::MeshRenderer* part : parts)
+        p.outlineParts.emplace_back(part);
+
+    engine::GameObject& blood =
+        Shape(world, "Blood", &root.transform(), engine::PrimitiveType::Cylinder, {0, 0.02f, -0.7f},
+              {0.9f, 0.01f, 1.1f}, {0.45f, 0.02f, 0.03f, 1});
+    blood.SetActive(false);
+    p.effectBlood = engine::Ref<engine::GameObject>(blood);
+    p.audio_Die = engine::Ref<SoundObject>(Sound(world, "AudioDie", &root.transform(), {"shot"}));
+    SoundObject& steps =
+        Sound(world, "AudioRun", &root.transform(), {"footstep"}, true, id == 0 ? 0.8f : 0.15f);
+    steps.playOnAwake = true;
+    steps.gameObject().SetActive(false);
+    p.audio_Run = engine::Ref<SoundObject>(steps);
+    return p;
+}
+
+Doll& BuildDoll(engine::World& world, RedLightGreenLight& match, const RlglSettings& s) {
+    engine::GameObject& root = world.CreateObject("Doll");
+    root.transform().SetLocalPosition({0, 0, s.dollZ});
+    root.transform().SetLocalScale({s.dollScale, s.dollScale, s.dollScale});
+    Doll& doll = root.AddComponent<Doll>();
+    doll.match = engine::Ref<RedLightGreenLight>(match);
+    doll.headTurnSeconds = s.headTurnSeconds;
+    doll.audioSing = engine::Ref<SoundObject>(
+        Sound(world, "AudioSing", &root.transform(), {"doll_song", "alarm"}));
+    doll.audioTurnAround =
+        engine::Ref<SoundObject>(Sound(world, "AudioTurnAround", &root.transform(), {"whoosh"}));
+    engine::Transform* r = &root.transform();
+    const Vec4 dress{0.96f, 0.52f, 0.12f, 1};
+    const Vec4 shirt{0.98f, 0.85f, 0.25f, 1};
+    const Vec4 skin{0.98f, 0.82f, 0.7f, 1};
+    const Vec4 hair{0.08f, 0.06f, 0.05f, 1};
+    Shape(world, "Dress", r, engine::PrimitiveType::Cone, {0, 2.8f, 0}, {5.2f, 5.6f, 5.2f}, dress);
+    Shape(world, "Shirt", r, engine::PrimitiveType::Cylinder, {0, 6.1f, 0}, {2.5f, 1.0f, 1.8f},
+          shirt);
+    for (float side : {-1.0f, 1.0f}) {
+        engine::GameObject& arm = Shape(world, "Arm", r, engine::PrimitiveType::Capsule,
+                                        {side * 1.55f, 5.4f, 0}, {0.6f, 1.5f, 0.6f}, skin);
+        arm.transform().SetLocalEulerAngles({0, 0, side * 12.0f});
+        Shape(world, "Shoe", r, engine::PrimitiveType::Box, {side * 0.7f, 0.25f, 0.3f},
+              {0.8f, 0.5f, 1.4f}, {0.2f, 0.1f, 0.08f, 1});
+    }
+    // The head turns on its pivot at the neck; yaw 0 looks away from the track.
+    engine::GameObject& head = world.CreateObject("HeadPivot", r);
+    head.transform().SetLocalPosition({0, 7.1f, 0});
+    doll.head = engine::Ref<engine::GameObject>(head);
+    engine::Transform* h = &head.transform();
+    Shape(world, "Face", h, engine::PrimitiveType::Sphere, {0, 1.3f, 0}, {2.5f, 2.5f, 2.5f}, skin);
+    Shape(world, "Hair", h, engine::PrimitiveType::Sphere, {0, 1.5f, -0.22f}, {2.65f, 2.6f, 2.5f},
+          hair);
+    Shape(world, "Fringe", h, engine::PrimitiveType::Box, {0, 2.25f, 0.8f}, {2.1f, 0.6f, 0.9f},
+          hair);
+    for (float side : {-1.0f, 1.0f}) {
+        Shape(world, "Bunch", h, engine::PrimitiveType::Sphere, {side * 1.35f, 1.2f, -0.3f},
+              {0.9f, 1.4f, 0.9f}, hair);
+        Shape(world, "Eye", h, engine::PrimitiveType::Sphere, {side * 0.45f, 1.45f, 1.12f},
+              {0.38f, 0.42f, 0.2f}, {0.06f, 0.05f, 0.05f, 1});
+        Shape(world, "Cheek", h, engine::PrimitiveType::Sphere, {side * 0.8f, 1.0f, 1.0f},
+              {0.4f, 0.25f, 0.15f}, {0.98f, 0.55f, 0.55f, 1});
+    }
+    engine::GameObject& eyes = world.CreateObject("EffectEye", h);
+    for (float side : {-1.0f, 1.0f}) {
+        Shape(world, "Glow", &eyes.transform(), engine::PrimitiveType::Sphere,
+              {side * 0.45f, 1.45f, 1.2f}, {0.42f, 0.46f, 0.22f}, {1, 0.1f, 0.05f, 1},
+              {1, 0.15f, 0.05f, 1});
+    }
+    eyes.SetActive(false);
+    doll.obj_EffectEye = engine::Ref<engine::GameObject>(eyes);
+
+    // The cone looks where the face looks, from the contestants' chest height.
+    engine::GameObject& coneObject = world.CreateObject("VisionCone", h);
+    coneObject.transform().SetLocalPosition(
+        {0, (s.coneHeight - 7.1f * s.dollScale) / s.dollScale, 0});
+    AIConeDetection& cone = coneObject.AddComponent<AIConeDetection>();
+    cone.m_fConeLenght = s.coneLength;
+    cone.m_fAngleOfView = s.coneAngleOfView;
+    cone.m_iConeVisibilityPrecision = s.conePrecision;
+    cone.m_vStartDistanceCone = s.coneStartDistance;
+    cone.m_PostionRedzone_Y = s.redZoneY;
+    cone.m_matVisibilityCone = s.redZoneColor;
+    cone.m_MaskLayerToIgnore = (1u << CharacterLayer()) | (1u << CoverLayer());
+    cone.match = engine::Ref<RedLightGreenLight>(match);
+    cone.doll = engine::Ref<Doll>(doll);
+    doll.cone = engine::Ref<AIConeDetection>(cone);
+    return doll;
+}
+
+RlglSceneParts BuildRedLightGreenLightScene(engine::World& world, const RlglSettings& s) {
+    SceneUi sceneUi = BuildSceneNavigator(world);
+    RlglGamePlayForm& form = BuildForm(world, sceneUi.navigator, sceneUi.formCanvas);
+
+    // Steering reads the finger before the match drives the player in the same step.
+    world.CreateObject("TouchRotateSingle").AddComponent<TouchRotateSingle>();
+    engine::GameObject& matchObject = world.CreateObject("RedLightGreenLight");
+    RedLightGreenLight& match = matchObject.AddComponent<RedLightGreenLight>();
+    match.form = engine::Ref<RlglGamePlayForm>(form);
+    match.startAreaZ = s.startAreaZ;
+    match.outlineSeen = s.outlineSeen;
+    match.outlineCaught = s.outlineCaught;
+    match.botStartJitter = s.botStartJitter;
+    match.botStartPauseMax = s.botStartPauseMax;
+    form.redLightGreenLight = engine::Ref<RedLightGreenLight>(match);
+    Tutorial& tutorial = matchObject.AddComponent<Tutorial>();
+    tutorial.match = engine::Ref<RedLightGreenLight>(match);
+    tutorial.obj_All = form.obj_Hint;
+
+    BuildTrack(world, s, match);
+    Doll& doll = BuildDoll(world, match, s);
+    match.doll = engine::Ref<Doll>(doll);
+
+    engine::GameObject& players = world.CreateObject("Players");
+    for (int id = 0; id < rlgl::kTotalPlayer; ++id) {
+        PlayerBase& p = BuildContestant(world, &players.transform(), id, StartPosition(id, s), s);
+        match.listAllPlayer.emplace_back(&p);
+    }
+    match.myPlayer = engine::Ref<MyPlayer>(dynamic_cast<MyPlayer*>(match.listAllPlayer[0].Get()));
+    BuildGuards(world, s, match);
+    BuildDummies(world, s, match);
+
+    engine::GameObject& cameraObject = world.CreateObject("Main Camera");
+    cameraObject.SetTag("MainCamera");
+    auto& camera = cameraObject.AddComponent<engine::Camera>();
+    camera.fieldOfView = s.cameraFieldOfView;
+    camera.backgroundColor = {0.55f, 0.78f, 0.95f, 1};
+    auto& follow = cameraObject.AddComponent<RlglCameraFollow>();
+    follow.target = engine::Ref<PlayerBase>(match.listAllPlayer[0].Get());
+    follow.offset = s.cameraOffset;
+    follow.lookAhead = s.cameraLookAhead;
+    engine::GameObject& sun = world.CreateObject("Sun");
+    sun.transform().SetEulerAngles({50, 20, 0});
+    sun.AddComponent<engine::DirectionalLight>();
+    return {&match, &doll, &form};
+}
+
+}  // namespace game

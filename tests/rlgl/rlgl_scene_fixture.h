@@ -1,0 +1,145 @@
+#pragma once
+// The real scene of Red Light Green Light in a headless run of the shell: the run-long
+// managers made as the start-up scene makes them, stand-in end-of-game and revive popups that
+// record what the mini-game asked for, and the scene loaded by name.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "minigames/red_light_green_light/player_base.h"
+#include "minigames/red_light_green_light/red_light_green_light.h"
+#include "minigames/red_light_green_light/register.h"
+#include "minigames/red_light_green_light/rlgl_form.h"
+#include "platform/anim/anim_system.h"
+#include "platform/anim/humanoid_poses.h"
+#include "platform/anim/tween_manager.h"
+#include "platform/audio/audio_system.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/random.h"
+#include "platform/core/screen.h"
+#include "platform/input/input_system.h"
+#include "platform/input/scripted_input.h"
+#include "platform/physics/physics_world.h"
+#include "platform/storage/player_prefs.h"
+#include "platform/ui/ui_system.h"
+#include "shell/data_manager.h"
+#include "shell/game_manager.h"
+#include "shell/popups.h"
+
+namespace game::test {
+
+// Records every opening of the end-of-game popup.
+class StubEndGame : public PopupEndGameBase {
+  public:
+    static inline int shows = 0;
+    static inline bool win = false;
+    void Show() override {
+        PopupBase::Show();
+        ++shows;
+        win = isWin;
+    }
+};
+
+// Records every opening of the revive popup and keeps the revive action.
+class StubRevive : public PopupReviveBase {
+  public:
+    static inline int shows = 0;
+    static inline std::function<void()> lastAction;
+    void Show() override {
+        PopupBase::Show();
+        ++shows;
+        lastAction = actionRevive;
+    }
+    void GiveUp() override { Close(true); }
+};
+
+class RlglSceneTest : public ::testing::Test {
+  protected:
+    static constexpr double kFrame = 1.0 / 90.0;
+
+    void SetUp() override {
+        char pattern[] = "/tmp/sd-rlgl-scene-XXXXXX";
+        dataDir = mkdtemp(pattern);
+        StubEndGame::shows = 0;
+        StubEndGame::win = false;
+        StubRevive::shows = 0;
+        StubRevive::lastAction = nullptr;
+        engine::Random::Global().Seed(11);
+        engine::Screen::Set(540, 960);
+    }
+    void TearDown() override {
+        SetRedLightAutoplay(false);
+        StubRevive::lastAction = nullptr;
+        running.reset();
+        std::filesystem::remove_all(dataDir);
+    }
+
+    // `beforeScene` runs once the engine and its subsystems exist (a renderer, for pictures).
+    void Launch(bool autoplay, const std::function<void(engine::Engine&)>& beforeScene = {}) {
+        running = std::make_unique<engine::Engine>();
+        auto store = engine::PreferenceStore::Open(dataDir);
+        ASSERT_TRUE(store);
+        engine::Preferences::Install(*running, std::move(*store));
+        engine::InputSystem::Install(*running);
+        engine::ScriptedInput::Install(*running);
+        engine::AudioSystem::Install(*running, {engine::AudioBackend::Null, {}});
+        engine::PhysicsWorld::Install(*running);
+        engine::TweenManager::Install(*running);
+        engine::AnimationSystem::Install(*running);
+        engine::RegisterHumanoidClips();
+        if (beforeScene) beforeScene(*running);
+        engine::UiSystem::Install(*running);
+        running->templates().Register("Popup_EndGame", [](engine::World& w) -> engine::GameObject& {
+            engine::GameObject& o = w.CreateObject("Popup_EndGame");
+            o.AddComponent<StubEndGame>();
+            return o;
+        });
+        running->templates().Register("Popup_Revive", [](engine::World& w) -> engine::GameObject& {
+            engine::GameObject& o = w.CreateObject("Popup_Revive");
+            o.AddComponent<StubRevive>();
+            return o;
+        });
+        {
+            engine::World::AwakeBatch batch(running->world());
+            engine::GameObject& go = running->world().CreateObject("GameManager");
+            GameManager& gm = go.AddComponent<GameManager>();
+            // The first-launch path: the scene's form shows at once.
+            gm.isFirstOpen_FormHome = true;
+            go.AddComponent<DataManager>();
+            running->world().DontDestroyOnLoad(go);
+        }
+        running->Frame(kFrame);
+        SetRedLightAutoplay(autoplay);
+        RegisterRedLightGreenLight(*running);
+        ASSERT_TRUE(running->LoadSceneNow("RedLightGreenLight_reskin"));
+        ASSERT_TRUE(RedLightGreenLight::ins);
+    }
+
+    void Run(double seconds) {
+        for (int i = 0, n = static_cast<int>(seconds / kFrame + 0.5); i < n; ++i) {
+            running->Frame(kFrame);
+        }
+    }
+    // Runs until `done` holds or `limit` seconds have passed; true when it held.
+    bool RunUntil(const std::function<bool()>& done, double limit) {
+        for (int i = 0, n = static_cast<int>(limit / kFrame); i < n; ++i) {
+            if (done()) return true;
+            running->Frame(kFrame);
+        }
+        return done();
+    }
+
+    RedLightGreenLight& match() { return *RedLightGreenLight::ins; }
+    MyPlayer& player() { return *match().myPlayer; }
+    RlglGamePlayForm& form() { return *match().form; }
+    engine::ScriptedInput& script() { return *running->Get<engine::ScriptedInput>(); }
+
+    std::filesystem::path dataDir;
+    std::unique_ptr<engine::Engine> running;
+};
+
+}  // namespace game::test
