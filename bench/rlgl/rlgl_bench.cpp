@@ -2,7 +2,8 @@
 // contestants running (the player by a held finger, the bots by their own decisions) and the
 // doll facing the track, its vision cone casting every frame and redrawing the red zone. A
 // treadmill puts runners back down the track before they reach the line so the moment lasts.
-// Prints the median microseconds per frame at 90 frames per second.
+// Prints the median microseconds per frame at 90 frames per second; the second case also draws
+// each frame offscreen at 540x960 (EGL surfaceless, glFinish every frame).
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "bench/core/alloc_counter.h"
+#include "common/humanoid_setup.h"
 #include "minigames/red_light_green_light/ai_cone_detection.h"
 #include "minigames/red_light_green_light/doll.h"
 #include "minigames/red_light_green_light/player_base.h"
@@ -25,10 +27,14 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/core/screen.h"
 #include "platform/input/input_system.h"
 #include "platform/input/scripted_input.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/allocator_tuning.h"
+#include "platform/render/offscreen_context.h"
+#include "platform/render/renderer.h"
 #include "platform/storage/player_prefs.h"
 #include "platform/ui/ui_system.h"
 #include "shell/data_manager.h"
@@ -62,9 +68,28 @@ class Treadmill : public engine::Behaviour {
 };
 
 void BM_BusiestFrame(benchmark::State& state) {
+    const bool rendered = state.range(0) != 0;
+    constexpr int kWidth = 540;
+    constexpr int kHeight = 960;
+    std::unique_ptr<engine::OffscreenContext> context;
+    if (rendered) {
+        engine::TuneAllocatorForRendering();  // as the drivers do
+        engine::Screen::Set(kWidth, kHeight);
+        context = std::make_unique<engine::OffscreenContext>(kWidth, kHeight);
+        if (!context->ok()) {
+            state.SkipWithError(("EGL surfaceless unavailable: " + context->error()).c_str());
+            return;
+        }
+        game::InstallHumanoidVisuals();
+    }
     const auto dir = std::filesystem::temp_directory_path() / "sd-rlgl-bench";
     std::filesystem::create_directories(dir);
     engine::Engine engine;
+    if (rendered) {
+        engine.Emplace<engine::Renderer>(
+            engine,
+            engine::RenderTarget{context->framebuffer(), kWidth, kHeight, {0, 0, kWidth, kHeight}});
+    }
     auto store = engine::PreferenceStore::Open(dir);
     if (!store) {
         state.SkipWithError("no preference store");
@@ -112,6 +137,7 @@ void BM_BusiestFrame(benchmark::State& state) {
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         engine.Frame(kFrame);
+        if (context) context->Finish();
         const auto end = std::chrono::steady_clock::now();
         if (micros.size() < micros.capacity()) {
             micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
@@ -129,7 +155,8 @@ void BM_BusiestFrame(benchmark::State& state) {
         static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
     engine.SendApplicationQuit();
 }
-BENCHMARK(BM_BusiestFrame)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+BENCHMARK(BM_BusiestFrame)->Arg(0)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+BENCHMARK(BM_BusiestFrame)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 
 }  // namespace
 
