@@ -1,6 +1,7 @@
 #include "minigames/red_light_green_light/register.h"
 
 #include "minigames/red_light_green_light/autopilot.h"
+#include "minigames/red_light_green_light/home_parts.h"
 #include "minigames/red_light_green_light/red_light_green_light.h"
 #include "minigames/red_light_green_light/rlgl_scene.h"
 #include "minigames/red_light_green_light/rlgl_settings.h"
@@ -35,6 +36,8 @@ void BuildScene(engine::World& world) {
 void RegisterRedLightGreenLight(engine::Engine& engine) {
     engine.scenes().Register("RedLightGreenLight_reskin", BuildScene);
     engine.scenes().Register("RedLightGreenLight", BuildScene);
+    // The contestants and the camera rig of the home screen.
+    RegisterRedLightHomeParts();
 }
 
 void SetRedLightGreenLightSettings(const RlglSettings& settings) {

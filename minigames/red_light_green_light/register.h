@@ -1,6 +1,6 @@
 #pragma once
 // Registers the Red Light Green Light scenes: "RedLightGreenLight_reskin" and
-// "RedLightGreenLight" (the same game).
+// "RedLightGreenLight" (the same game), and its figures and camera rig on the home screen.
 
 namespace engine {
 class Engine;

@@ -95,6 +95,11 @@ PiggyBankControl& BuildJar(engine::World& world, const engine::Template& coin) {
 
 }  // namespace
 
+std::vector<HomeStageHook>& HomeStageHooks() {
+    static std::vector<HomeStageHook> hooks;
+    return hooks;
+}
+
 engine::GameObject& BuildPiggyCoin(engine::World& world) {
     engine::GameObject& coin = world.CreateObject("Money");
     coin.AddComponent<engine::BoxCollider>().SetSize({0.2f, 0.04f, 0.2f});
@@ -157,6 +162,17 @@ void BuildHomeStage(engine::World& world, Form_Home& form, const engine::Templat
     }
 
     form.piggyBankControl = engine::Ref<PiggyBankControl>(BuildJar(world, coin));
+
+    HomeStageParts parts;
+    parts.form = &form;
+    parts.player = &player;
+    for (const auto& ai : form.listAIPlayer) {
+        if (engine::GameObject* figure = ai.Get()) parts.contestants.push_back(figure);
+    }
+    parts.camera = &camera;
+    for (const HomeStageHook& hook : HomeStageHooks()) {
+        if (hook) hook(world, parts);
+    }
 }
 
 }  // namespace game

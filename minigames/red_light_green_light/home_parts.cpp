@@ -1,0 +1,96 @@
+#include "minigames/red_light_green_light/home_parts.h"
+
+#include "minigames/red_light_green_light/cam_follower.h"
+#include "minigames/red_light_green_light/home_players.h"
+#include "platform/anim/animator.h"
+#include "platform/core/game_object.h"
+#include "platform/core/world.h"
+#include "platform/render/camera.h"
+#include "platform/ui/text.h"
+#include "shell/constant.h"
+#include "shell/home/form_home.h"
+#include "shell/home/home_stage.h"
+
+namespace game {
+namespace {
+
+// The point the home camera turns about: the stage's centre at chest height.
+const engine::Vec3 kHomePivot{0.0f, 1.05f, 0.0f};
+// Skin pose: the camera this far from the player's chest, looking a little less down.
+constexpr float kSkinDistance = 3.8f;
+constexpr float kSkinChest = 0.95f;
+constexpr float kSkinPitchLess = 4.0f;
+
+engine::Ref<engine::Animator> AnimatorOf(engine::GameObject& figure) {
+    return engine::Ref<engine::Animator>(figure.GetComponent<engine::Animator>());
+}
+
+void BuildCameraRig(engine::World& world, const HomeStageParts& parts, MyPlayer_Home* player) {
+    engine::GameObject* cameraObject = parts.camera;
+    engine::Camera* camera =
+        cameraObject != nullptr ? cameraObject->GetComponent<engine::Camera>() : nullptr;
+    if (camera == nullptr) return;
+    engine::Transform& cam = cameraObject->transform();
+    // The rig sits at the pivot turned as the camera is, so the camera ends up straight
+    // behind it: scaling the camera's local position moves it back along its view.
+    engine::GameObject& rig = world.CreateObject("CamRig");
+    rig.transform().SetPositionAndRotation(kHomePivot, cam.rotation());
+    cam.SetParent(&rig.transform(), true);
+    const float distance = glm::length(cam.localPosition());
+
+    camFollower& follower = rig.AddComponent<camFollower>();
+    follower._camera = engine::Ref<engine::Camera>(camera);
+    follower.thisTrans = engine::Ref<engine::GameObject>(rig);
+    follower.localPosition_1 = kHomePivot;
+    follower.angle_1 = rig.transform().localEulerAngles().x;
+    follower.angle_2 = follower.angle_1 - kSkinPitchLess;
+    if (parts.player != nullptr) {
+        const engine::Vec3 chest =
+            parts.player->transform().position() + engine::Vec3{0, kSkinChest, 0};
+        const engine::Vec3 forward = rig.transform().forward();
+        follower.localPosition_2 = chest + forward * (distance - kSkinDistance);
+    } else {
+        follower.localPosition_2 = kHomePivot;
+    }
+    follower.homePlayer = engine::Ref<MyPlayer_Home>(player);
+    if (Form_Home* form = parts.form) {
+        if (engine::Text* piggy = form->txt_PiggyBank.Get()) {
+            // The balance sits on its own panel: the whole panel goes.
+            engine::Transform* panel = piggy->transform().parent();
+            follower.txt_PiggyBank = engine::Ref<engine::GameObject>(
+                panel != nullptr && panel->gameObject().name() == "PiggyBank"
+                    ? panel->gameObject()
+                    : piggy->gameObject());
+        }
+        follower.obj_BtnSkin = form->obj_BtnSkin;
+        form->camFollower = engine::Ref<engine::GameObject>(rig);
+    }
+}
+
+}  // namespace
+
+void DressHomeStage(engine::World& world, const HomeStageParts& parts) {
+    MyPlayer_Home* player = nullptr;
+    if (parts.player != nullptr) {
+        player = &parts.player->AddComponent<MyPlayer_Home>();
+        player->animator = AnimatorOf(*parts.player);
+    }
+    int index = 0;
+    for (engine::GameObject* figure : parts.contestants) {
+        if (figure == nullptr) continue;
+        AIPlayer_Home& ai = figure->AddComponent<AIPlayer_Home>();
+        ai.animator = AnimatorOf(*figure);
+        ai.idPose = 1 + index % Constant::maxPoseIdle;
+        ++index;
+    }
+    BuildCameraRig(world, parts, player);
+}
+
+void RegisterRedLightHomeParts() {
+    static bool added = false;
+    if (added) return;
+    added = true;
+    HomeStageHooks().push_back(DressHomeStage);
+}
+
+}  // namespace game

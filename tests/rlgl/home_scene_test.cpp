@@ -1,0 +1,155 @@
+// The real home scene with the mini-game's figures and camera rig hooked in.
+
+#include <cstdlib>
+#include <string>
+
+#include "tests/home/home_fixture.h"
+
+#include "common/humanoid_setup.h"
+#include "platform/anim/anim_system.h"
+#include "platform/anim/humanoid_poses.h"
+#include "platform/render/offscreen_context.h"
+#include "platform/render/renderer.h"
+
+#include "minigames/red_light_green_light/cam_follower.h"
+#include "minigames/red_light_green_light/home_parts.h"
+#include "minigames/red_light_green_light/home_players.h"
+#include "platform/anim/animator.h"
+#include "platform/core/screen.h"
+#include "platform/render/camera.h"
+#include "shell/home/home_stage.h"
+
+namespace game::test {
+namespace {
+
+using engine::Vec3;
+
+class RlglHomeSceneTest : public HomeTest {
+  protected:
+    void SetUp() override {
+        HomeTest::SetUp();
+        RegisterRedLightHomeParts();
+        RegisterRedLightHomeParts();  // a second call adds nothing
+    }
+    void TearDown() override {
+        HomeTest::TearDown();
+        engine::Screen::Set(540, 960);
+    }
+    camFollower& Rig() {
+        camFollower* rig = HomeForm()->camFollower->GetComponent<camFollower>();
+        EXPECT_NE(rig, nullptr);
+        return *rig;
+    }
+};
+
+TEST_F(RlglHomeSceneTest, HookDressesTheStageOnce) {
+    EXPECT_EQ(HomeStageHooks().size(), 1u);
+    saved.level = 0;
+    LaunchToHome();
+    Form_Home& home = *HomeForm();
+    ASSERT_TRUE(home.myPlayerHome);
+    MyPlayer_Home* player = home.myPlayerHome->GetComponent<MyPlayer_Home>();
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->idChar, 0);
+    EXPECT_EQ(player->ani_Apply, Ani_State::Idle);
+    EXPECT_TRUE(player->animator->GetBool("Idle"));
+    ASSERT_FALSE(home.listAIPlayer.empty());
+    for (std::size_t i = 0; i < home.listAIPlayer.size(); ++i) {
+        AIPlayer_Home* ai = home.listAIPlayer[i]->GetComponent<AIPlayer_Home>();
+        ASSERT_NE(ai, nullptr) << "contestant " << i;
+        EXPECT_EQ(ai->idPose, 1 + static_cast<int>(i) % 10);
+        EXPECT_EQ(ai->animator->GetInteger("Pose_InHome"), ai->idPose);
+    }
+    EXPECT_EQ(&Rig(), camFollower::Instance.Get());
+    EXPECT_EQ(Rig().state, camFollower::kStateRest);
+}
+
+TEST_F(RlglHomeSceneTest, CameraKeepsTheStagesViewOn16By9AndGlidesToTheSkinPoseAndBack) {
+    engine::Screen::Set(540, 960);
+    LaunchToHome();
+    engine::Camera* camera = engine::Camera::main();
+    ASSERT_NE(camera, nullptr);
+    // The stage's own camera place, kept by the rig on a 16:9 screen.
+    EXPECT_LT(glm::length(camera->transform().position() - Vec3{0, 2.3f, 6.2f}), 1e-3f);
+    const Vec3 homeView = camera->transform().position();
+    const Vec3 figure = HomeForm()->myPlayerHome->transform().position();
+
+    Rig().state = camFollower::kStateSkin;
+    Run(1.0);
+    EXPECT_EQ(Rig().state, camFollower::kStateRest);
+    EXPECT_LT(glm::length(camera->transform().position() - figure),
+              glm::length(homeView - figure) - 1.5f)
+        << "the skin pose comes closer to the player";
+    EXPECT_FALSE(HomeForm()->obj_BtnSkin->activeSelf());
+    EXPECT_FALSE(HomeForm()->txt_PiggyBank->gameObject().activeInHierarchy());
+    EXPECT_EQ(HomeForm()->myPlayerHome->GetComponent<MyPlayer_Home>()->ani_Apply, Ani_State::Dance);
+
+    Rig().state = camFollower::kStateHome;
+    Run(1.0);
+    EXPECT_LT(glm::length(camera->transform().position() - homeView), 1e-3f);
+    EXPECT_TRUE(HomeForm()->obj_BtnSkin->activeSelf());
+    EXPECT_TRUE(HomeForm()->txt_PiggyBank->gameObject().activeInHierarchy());
+}
+
+TEST_F(RlglHomeSceneTest, TallScreenPullsTheCameraBackAlongItsView) {
+    engine::Screen::Set(1080, 2340);
+    LaunchToHome();
+    const Vec3 pivot{0, 1.05f, 0};
+    const Vec3 base = Vec3{0, 2.3f, 6.2f} - pivot;
+    const Vec3 at = engine::Camera::main()->transform().position() - pivot;
+    EXPECT_NEAR(glm::length(at) / glm::length(base), camFollower::ScreenFitScale(1080, 2340),
+                1e-3f);
+    EXPECT_NEAR(glm::dot(glm::normalize(at), glm::normalize(base)), 1.0f, 1e-4f) << "same view";
+}
+
+}  // namespace
+}  // namespace game::test
+
+// Pictures of the home screen with the rig, for a person to look at: written only when
+// RLGL_SHOT_DIR names a folder (rlgl_home.png at home, rlgl_home_skin.png at the skin pose).
+namespace game::test {
+namespace {
+
+class RlglHomeShot : public RlglHomeSceneTest {};
+
+TEST_F(RlglHomeShot, HomeAndSkinPoses) {
+    const char* dir = std::getenv("RLGL_SHOT_DIR");
+    if (dir == nullptr || *dir == '\0') GTEST_SKIP() << "set RLGL_SHOT_DIR to write pictures";
+    constexpr int kWidth = 540, kHeight = 960;
+    engine::Screen::Set(kWidth, kHeight);
+    engine::OffscreenContext context(kWidth, kHeight);
+    if (!context.ok()) GTEST_SKIP() << "no offscreen GL: " << context.error();
+    saved.level = 2;
+    saved.piggyBank = 400;
+    engine::Renderer* renderer = nullptr;
+    beforeUi = [&](engine::Engine& e) {
+        engine::AnimationSystem::Install(e);
+        engine::RegisterHumanoidClips();
+        InstallHumanoidVisuals();
+        renderer = &e.Emplace<engine::Renderer>(
+            e, engine::RenderTarget{
+                   context.framebuffer(), kWidth, kHeight, {0, 0, float(kWidth), float(kHeight)}});
+    };
+    Launch();
+    ASSERT_NE(renderer, nullptr);
+    ASSERT_TRUE(renderer->PrepareGpu());
+    renderer->SetEnabled(false);
+    RunUntil([this] { return HomeForm() != nullptr && HomeForm()->isOpened; }, 20.0);
+    ASSERT_NE(HomeForm(), nullptr);
+    Run(3.0);
+    const auto picture = [&](const char* name) {
+        renderer->SetEnabled(true);
+        running->Frame(kStep);
+        renderer->SetEnabled(false);
+        context.Finish();
+        EXPECT_TRUE(context.WritePng(std::string(dir) + "/" + name));
+    };
+    picture("rlgl_home.png");
+    Rig().state = camFollower::kStateSkin;
+    Run(1.5);
+    picture("rlgl_home_skin.png");
+    running.reset();
+}
+
+}  // namespace
+}  // namespace game::test
