@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/offscreen_renderer.h"
+
 #include <cstdlib>
 
 #include "common/humanoid_setup.h"
@@ -37,14 +39,7 @@ TEST_F(HomeScreenshot, WritesTheHomeScreen) {
     saved.user_number = 456;
     saved.idOffer = 11;
     engine::Renderer* renderer = nullptr;
-    beforeUi = [&](engine::Engine& e) {
-        engine::AnimationSystem::Install(e);
-        engine::RegisterHumanoidClips();
-        InstallHumanoidVisuals();
-        renderer = &e.Emplace<engine::Renderer>(
-            e, engine::RenderTarget{
-                   context.framebuffer(), kWidth, kHeight, {0, 0, float(kWidth), float(kHeight)}});
-    };
+    beforeUi = [&](engine::Engine& e) { renderer = &InstallOffscreenRenderer(e, context); };
     Launch();
     ASSERT_NE(renderer, nullptr);
     ASSERT_TRUE(renderer->PrepareGpu());

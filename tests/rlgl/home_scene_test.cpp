@@ -4,6 +4,7 @@
 #include <string>
 
 #include "tests/home/home_fixture.h"
+#include "tests/support/offscreen_renderer.h"
 
 #include "common/humanoid_setup.h"
 #include "platform/anim/anim_system.h"
@@ -123,12 +124,7 @@ TEST_F(RlglHomeShot, HomeAndSkinPoses) {
     saved.piggyBank = 400;
     engine::Renderer* renderer = nullptr;
     beforeUi = [&](engine::Engine& e) {
-        engine::AnimationSystem::Install(e);
-        engine::RegisterHumanoidClips();
-        InstallHumanoidVisuals();
-        renderer = &e.Emplace<engine::Renderer>(
-            e, engine::RenderTarget{
-                   context.framebuffer(), kWidth, kHeight, {0, 0, float(kWidth), float(kHeight)}});
+        renderer = &game::test::InstallOffscreenRenderer(e, context);
     };
     Launch();
     ASSERT_NE(renderer, nullptr);
