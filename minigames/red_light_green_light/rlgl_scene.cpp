@@ -7,6 +7,7 @@
 #include "common/humanoid_setup.h"
 #include "minigames/red_light_green_light/ai_cone_detection.h"
 #include "minigames/red_light_green_light/army.h"
+#include "minigames/red_light_green_light/bomb.h"
 #include "minigames/red_light_green_light/doll.h"
 #include "minigames/red_light_green_light/player_base.h"
 #include "minigames/red_light_green_light/red_light_green_light.h"
@@ -21,6 +22,7 @@
 #include "platform/physics/layer_mask.h"
 #include "platform/physics/primitive_colliders.h"
 #include "platform/physics/ragdoll.h"
+#include "platform/physics/ragdoll_explosion_pool.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
@@ -207,6 +209,16 @@ void BuildGuards(engine::World& world, const RlglSettings& s, RedLightGreenLight
             squad.guards.push_back(engine::Ref<Army>(BuildGuard(world, &root.transform(), at)));
         }
     }
+    // A bomb by the first guard on the left, and the pool its second-button blasts go to.
+    world.CreateObject("ExplosionPool").AddComponent<engine::RagdollExplosionPool>();
+    engine::GameObject& bomb =
+        Shape(world, "Bomb", nullptr, engine::PrimitiveType::Sphere,
+              {-s.guardX + 2.0f, 0.45f, s.guardZ0 - 2.0f}, {0.9f, 0.9f, 0.9f},
+              {0.12f, 0.12f, 0.14f, 1}, {0.5f, 0.05f, 0.02f, 1});
+    bomb.AddComponent<engine::SphereCollider>();
+    bomb.AddComponent<engine::Rigidbody>().SetIsKinematic(true);
+    bomb.AddComponent<Bomb>();
+
     const engine::Ref<ArmySquad> fire(squad);
     match.onShot = [fire](PlayerBase& shot) {
         if (fire) fire->FireAt(shot.transform().position());
