@@ -8,6 +8,8 @@
 #include "platform/anim/humanoid_poses.h"
 #include "platform/anim/tween_manager.h"
 #include "platform/audio/audio_system.h"
+#include "platform/core/game_object.h"
+#include "platform/core/world.h"
 #include "platform/input/input_system.h"
 #include "platform/input/scripted_input.h"
 #include "platform/nav/nav_mesh_system.h"
@@ -17,6 +19,17 @@
 #include "platform/ui/ui_system.h"
 
 namespace app {
+namespace {
+
+// Holds every sound while the game is in the background.
+class AudioPauser : public engine::Behaviour {
+  public:
+    void OnApplicationPause(bool paused) override {
+        if (auto* audio = world().engine().Get<engine::AudioSystem>()) audio->SetPaused(paused);
+    }
+};
+
+}  // namespace
 
 void InstallSubsystems(engine::Engine& engine, const engine::RunOptions& options) {
     engine::InputSystem::Install(engine);
@@ -29,6 +42,9 @@ void InstallSubsystems(engine::Engine& engine, const engine::RunOptions& options
         audio.backend = engine::AudioBackend::Auto;
     }
     engine::AudioSystem::Install(engine, audio);
+    engine::GameObject& pauser = engine.world().CreateObject("AudioPauser");
+    engine.world().DontDestroyOnLoad(pauser);
+    pauser.AddComponent<AudioPauser>();
     engine::InstalledServices services =
         engine::Services::Install(engine, options.dataDir, noWindow);
     game::RegisterShippedRemoteValues(services.remoteConfig);
