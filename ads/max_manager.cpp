@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "ads/analytics_revenue_ads.h"
 #include "ads/firebase_manager.h"
 #include "common/timer.h"
 #include "platform/core/engine.h"
@@ -44,6 +45,7 @@ void MaxManager::Awake() {
     }
     Ins = engine::Ref<MaxManager>(this);
     world().DontDestroyOnLoad(gameObject());
+    if (!onRevenuePaid) onRevenuePaid = AnalyticsRevenueAds::SendEvent;
     Hooks().startAds = [] {
         if (Ins) Ins->OnStart();
     };
