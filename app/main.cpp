@@ -18,6 +18,15 @@
 #ifdef SD_HAS_MINIGAME_red_light_green_light
 #include "minigames/red_light_green_light/register.h"
 #endif
+#ifdef SD_HAS_SHELL_levels
+#include "shell/levels/register_levels.h"
+#endif
+#ifdef SD_HAS_SHELL_settings
+#include "shell/settings/register_settings.h"
+#endif
+#ifdef SD_HAS_SHELL_skins
+#include "shell/skins/register_skins.h"
+#endif
 
 int main(int argc, char** argv) {
     app::ParsedCommandLine parsed = app::ParseCommandLine(argc, argv);
@@ -39,6 +48,15 @@ int main(int argc, char** argv) {
     app::InstallSubsystems(engine, options);
     app::RegisterSandboxScene(engine);
     game::RegisterShellPopups(engine);
+#ifdef SD_HAS_SHELL_levels
+    game::RegisterLevelsAndTransition(engine);
+#endif
+#ifdef SD_HAS_SHELL_settings
+    game::RegisterSettingsPopups(engine);
+#endif
+#ifdef SD_HAS_SHELL_skins
+    game::RegisterSkinsPopup(engine);
+#endif
     game::RegisterHomeScene(engine);
 #ifdef SD_HAS_MINIGAME_red_light_green_light
     game::RegisterRedLightGreenLight(engine);
