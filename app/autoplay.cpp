@@ -161,6 +161,12 @@ void Autoplay::Step() {
     }
     if (scene == game::kSceneLoading2) return;
     if (scene == game::kSceneHome) {
+        if (IsShowing(nav->popup_Offer.Get()) || IsShowing(nav->popup_Rate.Get())) {
+            // An offer or a rating request covers the home screen: the back key declines it.
+            engine::ScriptedInput::Install(engine_).PressBack();
+            nextActionAt_ = now + settings_.actionGap;
+            return;
+        }
         if (Press(b.homePlay)) return;
         if (now - sceneSince_ > settings_.homeFallback) {
             engine::Log::Error("autoplay: no Play button on the home screen; starting the level");

@@ -7,6 +7,7 @@
 #include "app/command_line.h"
 #include "app/engine_setup.h"
 #include "app/sandbox_scene.h"
+#include "app/screen_links.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -63,6 +64,7 @@ int main(int argc, char** argv) {
     game::SetRedLightAutoplay(options.autoplay);
 #endif
     game::RegisterShellScenes(engine);
+    app::LinkShellScreens();
     app::InstallAutoplay(engine, options);
 
     // An autoplay of one mini-game still starts the shell, then goes straight into it.

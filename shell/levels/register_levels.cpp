@@ -1,0 +1,186 @@
+#include "shell/levels/register_levels.h"
+
+#include <string>
+
+#include "platform/core/game_object.h"
+#include "platform/ui/ui_factory.h"
+#include "shell/form_loading.h"
+#include "shell/game_manager.h"
+#include "shell/levels/loading2_parts.h"
+#include "shell/levels/popup_levels.h"
+#include "shell/levels/transition_stage.h"
+#include "shell/scene_setup.h"
+
+namespace game {
+namespace {
+
+namespace ui = engine::ui;
+using engine::Vec2;
+using engine::Vec4;
+
+const Vec4 kWhite{1, 1, 1, 1};
+const Vec4 kPanel{0.14f, 0.16f, 0.26f, 0.97f};
+const Vec4 kPink{0.93f, 0.16f, 0.45f, 1};
+const Vec4 kShade{0.05f, 0.05f, 0.09f, 0.85f};
+
+constexpr float kCardWidth = 840.0f;
+constexpr float kCardHeight = 190.0f;
+constexpr float kCardGap = 26.0f;
+
+engine::RectTransform& RectOf(engine::Behaviour& part) {
+    return *part.GetComponent<engine::RectTransform>();
+}
+
+engine::Text& Label(engine::World& world, std::string name, engine::Transform& parent,
+                    std::string text, Vec2 at, Vec2 size, float fontSize, Vec4 color = kWhite) {
+    engine::Text& label = ui::CreateText(world, std::move(name), parent, std::move(text));
+    engine::RectTransform& rect = RectOf(label);
+    rect.sizeDelta = size;
+    rect.anchoredPosition = at;
+    label.fontSize = fontSize;
+    label.color = color;
+    label.bold = true;
+    label.raycastTarget = false;
+    return label;
+}
+
+Card_Minigame& MakeCard(engine::World& world, Popup_Levels& popup, engine::Transform& content,
+                        int index, MiniGame game) {
+    const float y =
+        -(kCardGap + kCardHeight * 0.5f) - static_cast<float>(index) * (kCardHeight + kCardGap);
+    engine::Button& button = ui::CreateButton(world, "Card" + std::to_string(index), content,
+                                              {0, y}, {kCardWidth, kCardHeight});
+    engine::RectTransform& rect = RectOf(button);
+    rect.SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
+    rect.anchoredPosition = {0, y};
+    Card_Minigame& card = button.gameObject().AddComponent<Card_Minigame>();
+    card.idCard = index;
+    if (auto* image = button.GetComponent<engine::Image>()) {
+        image->color = popup.sprite_BGLevelLock;
+        card.image_Background = engine::Ref<engine::Image>(*image);
+    }
+    engine::Transform& t = button.transform();
+    card.text_Name = engine::Ref<engine::Text>(
+        Label(world, "Name", t, MiniGameTitle(game), {0, 18}, {620, 80}, 54));
+    card.text_Level =
+        engine::Ref<engine::Text>(Label(world, "Level", t, "Level " + std::to_string(index + 1),
+                                        {0, -50}, {620, 60}, 40, {0.92f, 0.94f, 1.0f, 1}));
+
+    // The lock: a shackle over a body with a keyhole, on the card's right.
+    engine::RectTransform& lock = ui::CreateElement(world, "Lock", t, {330, 0}, {110, 130});
+    engine::Image& shackle = ui::CreateImage(world, "Shackle", lock.transform(), {0, 30}, {64, 70},
+                                             {0.8f, 0.82f, 0.88f, 1});
+    shackle.raycastTarget = false;
+    engine::Image& hole = ui::CreateImage(world, "Hollow", shackle.transform(), {0, -6}, {36, 56},
+                                          popup.sprite_BGLevelLock);
+    hole.raycastTarget = false;
+    engine::Image& body = ui::CreateImage(world, "Body", lock.transform(), {0, -22}, {96, 76},
+                                          {1.0f, 0.82f, 0.2f, 1});
+    body.raycastTarget = false;
+    engine::Image& key = ui::CreateImage(world, "Keyhole", body.transform(), {0, 0}, {16, 34},
+                                         {0.3f, 0.2f, 0.05f, 1});
+    key.raycastTarget = false;
+    card.obj_Lock = engine::Ref<engine::GameObject>(lock.gameObject());
+
+    // The current-level marker: a tag in the card's top left corner.
+    engine::Image& current = ui::CreateImage(world, "Current", t, {-kCardWidth * 0.5f + 70, 71},
+                                             {130, 44}, {1.0f, 0.82f, 0.2f, 1});
+    current.raycastTarget = false;
+    Label(world, "Label", current.transform(), "NOW", {0, 0}, {130, 44}, 30,
+          {0.25f, 0.12f, 0.05f, 1});
+    card.obj_Current = engine::Ref<engine::GameObject>(current.gameObject());
+    current.gameObject().SetActive(false);
+
+    const engine::Ref<Popup_Levels> self(popup);
+    const engine::Ref<Card_Minigame> cardRef(card);
+    button.onClick.AddListener([self, cardRef] {
+        if (self && cardRef) self->Btn_PlayMiniGame(*cardRef.Get());
+    });
+    return card;
+}
+
+}  // namespace
+
+engine::GameObject& BuildPopupLevels(engine::World& world) {
+    engine::GameObject& rootObject = world.CreateObject("Popup_Levels");
+    engine::RectTransform& root = rootObject.AddComponent<engine::RectTransform>();
+    root.Stretch();
+    Popup_Levels& popup = rootObject.AddComponent<Popup_Levels>();
+    popup.isCloseByEscape = true;
+    engine::Transform& top = root.transform();
+
+    engine::Image& dim = ui::CreateImage(world, "Backdrop", top, {0, 0}, {0, 0}, {0, 0, 0, 0.78f});
+    RectOf(dim).Stretch();
+    engine::Image& border =
+        ui::CreateImage(world, "PanelBorder", top, {0, 0}, {956, 1636}, {1, 1, 1, 0.18f});
+    border.raycastTarget = false;
+    engine::Image& panel = ui::CreateImage(world, "Panel", top, {0, 0}, {940, 1620}, kPanel);
+    engine::Transform& p = panel.transform();
+    Label(world, "Title", p, "LEVELS", {0, 715}, {700, 130}, 96, {1.0f, 0.82f, 0.2f, 1});
+
+    engine::Button& close = ui::CreateButton(world, "BtnClose", p, {390, 715}, {110, 110}, "X");
+    if (auto* image = close.GetComponent<engine::Image>()) image->color = kPink;
+    if (auto* label = close.gameObject().GetComponentInChildren<engine::Text>(true)) {
+        label->fontSize = 64;
+        label->bold = true;
+        label->color = kWhite;
+    }
+    const engine::Ref<Popup_Levels> self(popup);
+    close.onClick.AddListener([self] {
+        if (self) self->Btn_Close();
+    });
+
+    const std::vector<MiniGame> catalogue =
+        GameManager::ins ? GameManager::ins->listMiniGame : std::vector<MiniGame>{};
+    const float contentHeight =
+        kCardGap + static_cast<float>(catalogue.size()) * (kCardHeight + kCardGap);
+    engine::ScrollRect& scroll =
+        ui::CreateScrollView(world, "Scroll", p, {0, -50}, {880, 1400}, contentHeight);
+    popup.scroll = engine::Ref<engine::ScrollRect>(scroll);
+    if (auto* view = scroll.GetComponent<engine::Image>()) view->color = kShade;
+    engine::Transform& content = scroll.content ? scroll.content->transform() : scroll.transform();
+    for (std::size_t i = 0; i < catalogue.size(); ++i) {
+        Card_Minigame& card = MakeCard(world, popup, content, static_cast<int>(i), catalogue[i]);
+        popup.listMinigames.emplace_back(card);
+    }
+    return rootObject;
+}
+
+void BuildTransitionScene(engine::World& world) {
+    const SceneUi scene = BuildSceneNavigator(world);
+    engine::RectTransform& root = ui::CreateElement(world, "Form_Loading2", scene.formCanvas);
+    root.Stretch();
+    Form_Loading2& form = root.gameObject().AddComponent<Form_Loading2>();
+    form.idForm = FormUI::Form_Loading2;
+    scene.navigator.formCurrent = engine::Ref<FormBase>(&form);
+    scene.navigator.Form_Loading2 = scene.navigator.formCurrent;
+
+    engine::Image& band =
+        ui::CreateImage(world, "Band", root.transform(), {0, 0}, {1080, 170}, {0, 0, 0, 0.55f});
+    band.raycastTarget = false;
+    RectOf(band).SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
+    RectOf(band).anchoredPosition = {0, 150};
+    engine::Text& loading =
+        Label(world, "LoadingText", band.transform(), "Loading.", {0, 0}, {800, 120}, 64);
+    loading.gameObject().AddComponent<Loading>();
+    // The game about to start, named at the top of the screen.
+    if (GameManager::ins && GameManager::ins->formGamePlay != MiniGame::None) {
+        engine::Image& banner =
+            ui::CreateImage(world, "Next", root.transform(), {0, 0}, {1080, 200}, {0, 0, 0, 0.55f});
+        banner.raycastTarget = false;
+        RectOf(banner).SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
+        RectOf(banner).anchoredPosition = {0, -190};
+        Label(world, "Caption", banner.transform(), "NEXT GAME", {0, 45}, {900, 70}, 48,
+              {1.0f, 0.82f, 0.2f, 1});
+        Label(world, "Title", banner.transform(), MiniGameTitle(GameManager::ins->formGamePlay),
+              {0, -35}, {1000, 100}, 76);
+    }
+    BuildTransitionStage(world);
+}
+
+void RegisterLevelsAndTransition(engine::Engine& engine) {
+    engine.templates().Register("Popup_Levels", BuildPopupLevels);
+    engine.scenes().Register(std::string(kSceneLoading2), BuildTransitionScene);
+}
+
+}  // namespace game

@@ -1,0 +1,146 @@
+#include "shell/settings/settings_kit.h"
+
+#include <charconv>
+
+#include "ads/max_manager.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/services/device.h"
+#include "platform/ui/image.h"
+#include "platform/ui/ui_factory.h"
+#include "shell/data_manager.h"
+#include "shell/game_manager.h"
+#include "shell/sound.h"
+
+namespace game::settings {
+
+namespace ui = engine::ui;
+using engine::Vec2;
+using engine::Vec4;
+
+void PlayClick() {
+    if (!GameManager::ins) return;
+    if (auto* sound = dynamic_cast<SoundManager*>(GameManager::ins->soundManager.Get())) {
+        sound->PlayClick();
+    }
+}
+
+void Save() {
+    if (DataManager::ins) DataManager::ins->SaveGame();
+}
+
+void Rewarded(std::string_view placement, std::function<void()> reward) {
+    if (MaxManager* ads = MaxManager::Ins.Get()) {
+        ads->ShowRewardedAd(placement, std::move(reward), [] {});
+        return;
+    }
+    engine::Log::Error("No ad manager: rewarded ad '{}' cannot be shown", placement);
+}
+
+bool RewardsWithoutAds() {
+    return GameManager::ins && GameManager::ins->isSkipAds;
+}
+
+bool RewardedReady() {
+    if (RewardsWithoutAds()) return true;
+    return MaxManager::Ins && MaxManager::Ins->isRewardedVideoAvailable();
+}
+
+bool OpenStorePage(engine::Engine& engine) {
+    engine::Device* device = engine.Get<engine::Device>();
+    if (device == nullptr) {
+        engine::Log::Error("No device service: the store page cannot be opened");
+        return false;
+    }
+    if (!device->OpenStorePage()) {
+        engine::Log::Error("The store page could not be opened");
+        return false;
+    }
+    return true;
+}
+
+void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
+    if (engine::GameObject* o = object.Get()) o->SetActive(active);
+}
+
+engine::GameObject* FindDescendant(engine::GameObject& root, std::string_view name) {
+    for (engine::Transform* child : root.transform().children()) {
+        if (child->gameObject().name() == name) return &child->gameObject();
+        if (engine::GameObject* found = FindDescendant(child->gameObject(), name)) return found;
+    }
+    return nullptr;
+}
+
+bool ParseInt(std::string_view text, int& out) {
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
+    if (text.empty()) return false;
+    int value = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end) return false;
+    out = value;
+    return true;
+}
+
+engine::RectTransform& RectOf(engine::Behaviour& part) {
+    return *part.GetComponent<engine::RectTransform>();
+}
+
+engine::RectTransform& MakePopupRoot(engine::World& world, std::string name) {
+    engine::GameObject& root = world.CreateObject(std::move(name));
+    engine::RectTransform& rect = root.AddComponent<engine::RectTransform>();
+    rect.Stretch();
+    return rect;
+}
+
+void MakeBackdrop(engine::World& world, engine::Transform& parent, float alpha) {
+    engine::Image& dim =
+        ui::CreateImage(world, "Backdrop", parent, {0, 0}, {0, 0}, {0, 0, 0, alpha});
+    RectOf(dim).Stretch();
+}
+
+engine::Transform& MakePanel(engine::World& world, engine::Transform& parent, Vec2 at, Vec2 size) {
+    engine::Image& border =
+        ui::CreateImage(world, "PanelBorder", parent, at, size + Vec2{16, 16}, {1, 1, 1, 0.18f});
+    border.raycastTarget = false;
+    engine::Image& panel = ui::CreateImage(world, "Panel", parent, at, size, kPanel);
+    return panel.transform();
+}
+
+engine::Text& MakeLabel(engine::World& world, std::string name, engine::Transform& parent,
+                        std::string text, Vec2 at, Vec2 size, float fontSize, Vec4 color,
+                        bool bold) {
+    engine::Text& label = ui::CreateText(world, std::move(name), parent, std::move(text));
+    engine::RectTransform& rect = RectOf(label);
+    rect.anchorMin = rect.anchorMax = {0.5f, 0.5f};
+    rect.sizeDelta = size;
+    rect.anchoredPosition = at;
+    label.fontSize = fontSize;
+    label.color = color;
+    label.bold = bold;
+    label.raycastTarget = false;
+    return label;
+}
+
+engine::Button& MakeButton(engine::World& world, std::string name, engine::Transform& parent,
+                           Vec2 at, Vec2 size, Vec4 color, std::string caption, float fontSize,
+                           std::function<void()> onClick) {
+    engine::Button& button = ui::CreateButton(world, std::move(name), parent, at, size);
+    if (auto* image = button.GetComponent<engine::Image>()) image->color = color;
+    if (!caption.empty()) {
+        engine::Text& label =
+            ui::CreateText(world, "Label", button.transform(), std::move(caption));
+        label.fontSize = fontSize;
+        label.bold = true;
+        label.color = kWhite;
+        label.raycastTarget = false;
+    }
+    if (onClick) button.onClick.AddListener(std::move(onClick));
+    return button;
+}
+
+}  // namespace game::settings

@@ -1,0 +1,310 @@
+#include "shell/skins/popup_skin.h"
+
+#include "ads/firebase_manager.h"
+#include "ads/max_manager.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "shell/data_manager.h"
+#include "shell/game_manager.h"
+#include "shell/scene_manager.h"
+#include "shell/sound.h"
+
+namespace game {
+namespace {
+
+void PlayClick() {
+    if (!GameManager::ins) return;
+    if (auto* sound = dynamic_cast<SoundManager*>(GameManager::ins->soundManager.Get())) {
+        sound->PlayClick();
+    }
+}
+
+void SetActive(const engine::Ref<engine::GameObject>& object, bool on) {
+    if (object) object->SetActive(on);
+}
+
+const std::vector<Data_Skin>& Catalogue(bool hair) {
+    static const std::vector<Data_Skin> none;
+    if (!GameManager::ins) return none;
+    return hair ? GameManager::ins->listSkins_Hair : GameManager::ins->listSkins_Body;
+}
+
+// The save entry of a skin, or nullptr when the record has no such entry.
+Skin_Save* Entry(bool hair, int id) {
+    if (!DataManager::ins || id < 0) return nullptr;
+    auto& list = hair ? DataManager::ins->gameSave.listSkins_Hair
+                      : DataManager::ins->gameSave.listSkins_Body;
+    return id < static_cast<int>(list.size()) ? &list[static_cast<std::size_t>(id)] : nullptr;
+}
+
+bool Owned(bool hair, int id) {
+    const Skin_Save* entry = Entry(hair, id);
+    return id == 0 || (entry != nullptr && entry->isUnlock);
+}
+
+int& Worn(bool hair) {
+    GameSave& save = DataManager::ins->gameSave;
+    return hair ? save.idSkin_Hair : save.idSkin_Body;
+}
+
+bool HasHomeForm() {
+    return SceneManager::ins && SceneManager::ins->form_Home;
+}
+
+}  // namespace
+
+void Card_Skin::Btn_Select() {
+    PlayClick();
+    if (popup_Skin) popup_Skin->Btn_SelectSkin(*this);
+}
+
+PlayerSkinManager* Popup_Skin::Home() {
+    if (!playerHome) {
+        if (engine::GameObject* figure = world().Find("MyPlayerHome")) {
+            if (auto* manager = figure->GetComponent<PlayerSkinManager>()) {
+                playerHome = engine::Ref<PlayerSkinManager>(manager);
+            }
+        }
+    }
+    return playerHome.Get();
+}
+
+void Popup_Skin::ShowTab(int idTab) {
+    tab = idTab == 0 ? 0 : 1;
+    const bool hair = tab == 0;
+    SetActive(obj_ListCardSkins_Hair, hair);
+    SetActive(obj_ListCardSkins_Body, !hair);
+    SetActive(obj_TapHair_On, hair);
+    SetActive(obj_TapHair_Off, !hair);
+    SetActive(obj_TapBody_On, !hair);
+    SetActive(obj_TapBody_Off, hair);
+}
+
+void Popup_Skin::MakeCards(bool hair) {
+    auto& cards = hair ? listSkins_Hair : listSkins_Body;
+    const auto& container = hair ? tran_ListCardSkins_Hair : tran_ListCardSkins_Body;
+    cards.clear();
+    if (!card_SkinBase || !container) {
+        engine::Log::Error("Lỗi Popup_Skin: no card template or container");
+        return;
+    }
+    const auto& catalogue = Catalogue(hair);
+    for (int i = 0; i < static_cast<int>(catalogue.size()); ++i) {
+        Card_Skin& card =
+            card_SkinBase(container->transform(), catalogue[static_cast<std::size_t>(i)], i);
+        card.popup_Skin = engine::Ref<Popup_Skin>(this);
+        card.idCard = i;
+        cards.emplace_back(card);
+    }
+}
+
+void Popup_Skin::RefreshCard(bool hair, int id) {
+    auto& cards = hair ? listSkins_Hair : listSkins_Body;
+    if (id < 0 || id >= static_cast<int>(cards.size()) || !cards[static_cast<std::size_t>(id)]) {
+        return;
+    }
+    Card_Skin& card = *cards[static_cast<std::size_t>(id)];
+    const bool owned = Owned(hair, id);
+    if (card.image_BG) card.image_BG->color = owned ? sprite_Unlock : sprite_Lock;
+    if (card.image_Avatar) {
+        const float shade = owned ? 1.0f : 0.45f;  // full colour when owned, grey when locked
+        const engine::Vec4 icon = card.iconColor;
+        card.image_Avatar->color = {icon.r * shade, icon.g * shade, icon.b * shade, 1};
+    }
+    const int selecting = hair ? idSelecting_Hair : idSelecting_Body;
+    SetActive(card.obj_Selecting, id == selecting);
+    SetActive(card.obj_Wearing, id == Worn(hair));
+    const auto& catalogue = Catalogue(hair);
+    SetActive(card.obj_VIP, id < static_cast<int>(catalogue.size()) &&
+                                catalogue[static_cast<std::size_t>(id)].isVip);
+}
+
+void Popup_Skin::Show() {
+    PopupBase::Show();
+    ShowTab(0);
+    if (!DataManager::ins || !GameManager::ins) {
+        engine::Log::Error("Lỗi Popup_Skin: no save data");
+        return;
+    }
+    if (!isInit) {
+        MakeCards(true);
+        MakeCards(false);
+    }
+    idSelecting_Hair = Worn(true);
+    idSelecting_Body = Worn(false);
+    for (int i = 0; i < static_cast<int>(listSkins_Hair.size()); ++i)
+        RefreshCard(true, i);
+    for (int i = 0; i < static_cast<int>(listSkins_Body.size()); ++i)
+        RefreshCard(false, i);
+    ClickToGender();
+    ClickToSkin_Hair(idSelecting_Hair);
+    if (HasHomeForm() && onSkinPopup) onSkinPopup(true);
+    isInit = true;
+}
+
+void Popup_Skin::ClickToGender() {
+    if (!DataManager::ins) return;
+    const GameSave& save = DataManager::ins->gameSave;
+    SetActive(obj_ManOn, save.isMan);
+    SetActive(obj_WomanOn, save.isWoman);
+    for (const bool hair : {true, false}) {
+        const auto& cards = hair ? listSkins_Hair : listSkins_Body;
+        const auto& catalogue = Catalogue(hair);
+        int slot = 0;
+        for (std::size_t i = 0; i < cards.size() && i < catalogue.size(); ++i) {
+            if (!cards[i]) continue;
+            // Card 0, the free default, is always shown.
+            const bool fits = i == 0 || (save.isMan && catalogue[i].isMan) ||
+                              (save.isWoman && catalogue[i].isWoman);
+            cards[i]->gameObject().SetActive(fits);
+            if (fits && card_Place) card_Place(*cards[i], slot++);
+        }
+    }
+}
+
+void Popup_Skin::ClickToSkin_Hair(int idSkin) {
+    ClickToSkin(true, idSkin);
+}
+
+void Popup_Skin::ClickToSkin_Body(int idSkin) {
+    ClickToSkin(false, idSkin);
+}
+
+void Popup_Skin::ClickToSkin(bool hair, int idSkin) {
+    if (!DataManager::ins || idSkin < 0 || idSkin >= static_cast<int>(Catalogue(hair).size())) {
+        return;
+    }
+    int& selecting = hair ? idSelecting_Hair : idSelecting_Body;
+    const int previous = selecting;
+    PlayerSkinManager* home = Home();
+    if (Owned(hair, idSkin)) {
+        int& worn = Worn(hair);
+        const int wornBefore = worn;
+        if (wornBefore != idSkin) {
+            // A borrowed skin is lent to be worn in the next game; taking it off ends the loan,
+            // so it cannot be kept for good by switching away before the game ends.
+            if (Skin_Save* lent = Entry(hair, wornBefore);
+                lent != nullptr && wornBefore != 0 && lent->amountVideAds > 0) {
+                lent->amountVideAds = 0;
+                lent->isUnlock = false;
+            }
+        }
+        worn = idSkin;
+        if (home != nullptr) (hair ? home->idSkin_Hair : home->idSkin_Body) = idSkin;
+        RefreshCard(hair, wornBefore);
+    }
+    selecting = idSkin;
+    RefreshCard(hair, previous);
+    RefreshCard(hair, idSkin);
+
+    const Skin_Save* entry = Entry(hair, idSkin);
+    const bool owned = Owned(hair, idSkin);
+    // A borrowed skin keeps its buy button: buying it makes it owned for good.
+    const bool lent = entry != nullptr && entry->amountVideAds > 0;
+    SetActive(obj_BtnSkinLock, !owned || lent);
+    SetActive(obj_BtnSkinUnlock, owned && !lent);
+    SetActive(obj_OneTime, lent);
+    if (txt_Cost) {
+        txt_Cost->text = std::to_string(Catalogue(hair)[static_cast<std::size_t>(idSkin)].cost);
+    }
+    if (home != nullptr) home->WearSkin_Force(hair ? idSkin : -1, hair ? -1 : idSkin);
+}
+
+void Popup_Skin::Btn_SelectSkin(Card_Skin& card) {
+    PlayClick();
+    if (tab == 1) {
+        ClickToSkin_Body(card.idCard);
+    } else {
+        ClickToSkin_Hair(card.idCard);
+    }
+}
+
+void Popup_Skin::Btn_ChangeTab(int idTab) {
+    PlayClick();
+    ShowTab(idTab);
+}
+
+void Popup_Skin::Btn_Buy() {
+    PlayClick();
+    DataManager* dm = DataManager::ins.Get();
+    if (dm == nullptr) return;
+    const bool hair = tab == 0;
+    const int id = hair ? idSelecting_Hair : idSelecting_Body;
+    Skin_Save* entry = Entry(hair, id);
+    if (entry == nullptr || id >= static_cast<int>(Catalogue(hair).size())) return;
+    // An owned skin is never sold twice (a borrowed one may be bought for good).
+    if (entry->isUnlock && entry->amountVideAds == 0) return;
+    const int cost = Catalogue(hair)[static_cast<std::size_t>(id)].cost;
+    if (dm->gameSave.gold < cost) return;
+    PlayClick();
+    // Own the skin before paying: ChangeGold saves the record, so the coins and the skin reach
+    // the disk together and an interrupted purchase cannot take the coins alone.
+    entry->amountVideAds = 0;
+    entry->isUnlock = true;
+    if (cost > 0) {
+        dm->ChangeGold(-cost, hair ? "BuySkinHair_Gold" : "BuySkinBody_Gold", true);
+    } else {
+        dm->SaveGame();
+    }
+    ClickToSkin(hair, id);
+}
+
+void Popup_Skin::Lend(bool hair, int id) {
+    Skin_Save* entry = Entry(hair, id);
+    if (entry == nullptr) return;
+    entry->amountVideAds += 1;
+    entry->isUnlock = true;
+    ClickToSkin(hair, id);
+    const bool watched = !(GameManager::ins && GameManager::ins->isSkipAds);
+    if (watched && FirebaseManager::ins && DataManager::ins) {
+        FirebaseManager::ins->ads_reward_complete(hair ? "SkinHair" : "SkinBody",
+                                                  DataManager::ins->gameSave.totalLevel);
+    }
+}
+
+void Popup_Skin::Btn_VideoAds() {
+    PlayClick();
+    const bool hair = tab == 0;
+    const int id = hair ? idSelecting_Hair : idSelecting_Body;
+    const Skin_Save* entry = Entry(hair, id);
+    if (entry == nullptr || (entry->isUnlock && entry->amountVideAds == 0)) return;
+    MaxManager* ads = MaxManager::Ins.Get();
+    if (ads == nullptr) {
+        engine::Log::Error("Lỗi Popup_Skin: no ad manager, skin {} not lent", id);
+        return;
+    }
+    // The skin chosen when the ad was asked for is the one lent, whatever the tab shows later.
+    const engine::Ref<Popup_Skin> self(this);
+    ads->ShowRewardedAd(
+        hair ? "BuySkinHair_VideoAds" : "BuySkinBody_VideoAds",
+        [self, hair, id] {
+            if (Popup_Skin* popup = self.Get()) popup->Lend(hair, id);
+        },
+        [id] { engine::Log::Info("Skin {} not lent: no reward", id); });
+}
+
+void Popup_Skin::Btn_ChangeGender() {
+    PlayClick();
+    if (!DataManager::ins) return;
+    GameSave& save = DataManager::ins->gameSave;
+    std::swap(save.isMan, save.isWoman);
+    ClickToGender();
+    ClickToSkin_Hair(0);
+    ClickToSkin_Body(0);
+}
+
+void Popup_Skin::Close(bool /*showUIForm*/) {
+    // The form comes back whatever the caller asked: the popup hid it.
+    PopupBase::Close(true);
+    if (HasHomeForm() && onSkinPopup) onSkinPopup(false);
+    if (PlayerSkinManager* home = Home()) home->ReloadSkin();  // undo any preview
+    if (DataManager::ins) DataManager::ins->SaveGame();
+}
+
+void Popup_Skin::Btn_Close() {
+    PlayClick();
+    Close(true);
+}
+
+}  // namespace game

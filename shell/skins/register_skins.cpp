@@ -1,0 +1,258 @@
+#include "shell/skins/register_skins.h"
+
+#include <string>
+
+#include "platform/core/game_object.h"
+#include "platform/core/scene_registry.h"
+#include "platform/core/world.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/scroll_rect.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_factory.h"
+#include "shell/data_skin.h"
+#include "shell/game_enums.h"
+#include "shell/skins/popup_skin.h"
+#include "shell/skins/skin_looks.h"
+
+namespace game {
+namespace {
+
+namespace ui = engine::ui;
+using engine::Vec2;
+using engine::Vec4;
+
+const Vec4 kWhite{1, 1, 1, 1};
+const Vec4 kPanel{0.14f, 0.16f, 0.26f, 0.97f};
+const Vec4 kTabOn{0.96f, 0.55f, 0.12f, 1};
+const Vec4 kTabOff{0.30f, 0.32f, 0.42f, 1};
+const Vec4 kGreen{0.18f, 0.72f, 0.38f, 1};
+const Vec4 kGold{1.0f, 0.82f, 0.20f, 1};
+const Vec4 kPink{0.93f, 0.16f, 0.45f, 1};
+
+// Card grid: four columns of square cards inside a scrolling list.
+constexpr int kColumns = 4;
+constexpr float kCard = 220.0f;
+constexpr float kGap = 22.0f;
+constexpr float kListWidth = 4 * kCard + 3 * kGap;
+constexpr float kListHeight = 520.0f;
+constexpr int kMaxRows = 8;
+
+engine::RectTransform& Rect(engine::Behaviour& part) {
+    return *part.gameObject().GetComponent<engine::RectTransform>();
+}
+
+engine::Ref<engine::GameObject> RefOf(engine::Behaviour& part) {
+    return engine::Ref<engine::GameObject>(part.gameObject());
+}
+
+engine::Text& Label(engine::World& world, std::string name, engine::Transform& parent,
+                    std::string text, Vec2 at, Vec2 size, float fontSize, Vec4 color = kWhite) {
+    engine::RectTransform& rect = ui::CreateElement(world, std::move(name), parent, at, size);
+    engine::Text& label = rect.gameObject().AddComponent<engine::Text>();
+    label.text = std::move(text);
+    label.fontSize = fontSize;
+    label.bold = true;
+    label.color = color;
+    label.raycastTarget = false;
+    return label;
+}
+
+engine::Button& Button(engine::World& world, std::string name, engine::Transform& parent, Vec2 at,
+                       Vec2 size, Vec4 color, std::string caption, float fontSize,
+                       std::function<void()> onClick) {
+    engine::Button& button = ui::CreateButton(world, std::move(name), parent, at, size);
+    button.GetComponent<engine::Image>()->color = color;
+    if (!caption.empty()) {
+        engine::Text& label =
+            Label(world, "Label", button.transform(), std::move(caption), {0, 0}, size, fontSize);
+        Rect(label).Stretch();
+    }
+    button.onClick.AddListener([call = std::move(onClick)] {
+        if (call) call();
+    });
+    return button;
+}
+
+template <typename... Args>
+std::function<void()> Call(Popup_Skin& popup, void (Popup_Skin::*operation)(Args...),
+                           Args... args) {
+    const engine::Ref<Popup_Skin> self(popup);
+    return [self, operation, args...] {
+        if (Popup_Skin* p = self.Get()) (p->*operation)(args...);
+    };
+}
+
+// A card: background, picture, name, VIP badge, selection frame and worn tick. Cards are placed
+// in catalogue order in the grid of their container.
+Vec2 GridSpot(int slot) {
+    const int column = slot % kColumns;
+    const int row = slot / kColumns;
+    return {-kListWidth * 0.5f + kCard * 0.5f + static_cast<float>(column) * (kCard + kGap),
+            -kCard * 0.5f - 10.0f - static_cast<float>(row) * (kCard + kGap)};
+}
+
+// The card picture's colour: the hair colour or the shirt colour of the skin's look.
+Vec4 IconColor(bool hair, const Data_Skin& skin) {
+    if (hair) {
+        HairSkinLook look;
+        HairLookOf(skin.keyID, look);
+        return look.color;
+    }
+    BodySkinLook look;
+    BodyLookOf(skin.keyID, look);
+    return look.shirt;
+}
+
+Card_Skin& MakeCard(engine::World& world, engine::Transform& container, const Data_Skin& skin,
+                    bool hair, int index) {
+    engine::RectTransform& root =
+        ui::CreateElement(world, "Card_" + skin.keyID, container, GridSpot(index), {kCard, kCard});
+    root.anchorMin = root.anchorMax = {0.5f, 1.0f};
+    Card_Skin& card = root.gameObject().AddComponent<Card_Skin>();
+    card.iconColor = IconColor(hair, skin);
+
+    engine::Image& frame = ui::CreateImage(world, "Selecting", root.transform(), {0, 0},
+                                           {kCard + 16, kCard + 16}, kGold);
+    frame.raycastTarget = false;
+    card.obj_Selecting = RefOf(frame);
+
+    engine::Button& bg = ui::CreateButton(world, "BG", root.transform(), {0, 0}, {kCard, kCard});
+    card.image_BG = engine::Ref<engine::Image>(*bg.GetComponent<engine::Image>());
+    const engine::Ref<Card_Skin> self(card);
+    bg.onClick.AddListener([self] {
+        if (Card_Skin* c = self.Get()) c->Btn_Select();
+    });
+
+    engine::Image& avatar =
+        ui::CreateImage(world, "Avatar", bg.transform(), {0, 16}, {130, 130}, kWhite);
+    avatar.raycastTarget = false;
+    card.image_Avatar = engine::Ref<engine::Image>(avatar);
+    Label(world, "Name", bg.transform(), skin.nameCharSkin, {0, -80}, {kCard - 12, 50}, 34,
+          {0.12f, 0.12f, 0.18f, 1});
+
+    engine::Image& vip =
+        ui::CreateImage(world, "VIP", root.transform(), {-62, 86}, {96, 46}, kPink);
+    vip.raycastTarget = false;
+    Label(world, "Text", vip.transform(), "VIP", {0, 0}, {96, 46}, 32);
+    card.obj_VIP = RefOf(vip);
+
+    engine::Image& worn =
+        ui::CreateImage(world, "Wearing", root.transform(), {70, 86}, {70, 46}, kGreen);
+    worn.raycastTarget = false;
+    Label(world, "Text", worn.transform(), "ON", {0, 0}, {70, 46}, 30);
+    card.obj_Wearing = RefOf(worn);
+    return card;
+}
+
+// One tab's scrolling card list; returns the list object and sets `content` to its container.
+engine::GameObject& MakeList(engine::World& world, std::string name, std::string cardsName,
+                             engine::Transform& panel, engine::Ref<engine::GameObject>& content) {
+    const float contentHeight = static_cast<float>(kMaxRows) * (kCard + kGap) + 20.0f;
+    engine::ScrollRect& scroll = ui::CreateScrollView(
+        world, std::move(name), panel, {0, 80}, {kListWidth + 20, kListHeight}, contentHeight);
+    if (scroll.content) {
+        scroll.content->gameObject().SetName(std::move(cardsName));
+        content = engine::Ref<engine::GameObject>(scroll.content->gameObject());
+    }
+    return scroll.gameObject();
+}
+
+// A tab button with its on and off looks.
+void MakeTab(engine::World& world, engine::Transform& panel, std::string name, std::string caption,
+             float x, std::function<void()> onClick, engine::Ref<engine::GameObject>& on,
+             engine::Ref<engine::GameObject>& off) {
+    engine::Button& tab = Button(world, std::move(name), panel, {x, 420}, {440, 120}, {0, 0, 0, 0},
+                                 "", 0, std::move(onClick));
+    engine::Image& offLook =
+        ui::CreateImage(world, "Off", tab.transform(), {0, 0}, {440, 120}, kTabOff);
+    offLook.raycastTarget = false;
+    Label(world, "Text", offLook.transform(), caption, {0, 0}, {440, 120}, 56,
+          {0.8f, 0.8f, 0.85f, 1});
+    engine::Image& onLook =
+        ui::CreateImage(world, "On", tab.transform(), {0, 0}, {440, 120}, kTabOn);
+    onLook.raycastTarget = false;
+    Label(world, "Text", onLook.transform(), caption, {0, 0}, {440, 120}, 60);
+    on = RefOf(onLook);
+    off = RefOf(offLook);
+}
+
+}  // namespace
+
+engine::GameObject& BuildPopupSkin(engine::World& world) {
+    engine::GameObject& rootObject = world.CreateObject("Popup_Skin");
+    engine::RectTransform& root = rootObject.AddComponent<engine::RectTransform>();
+    root.Stretch();
+    Popup_Skin& popup = rootObject.AddComponent<Popup_Skin>();
+    popup.idPopup = PopupUI::Popup_Skin;
+    popup.isCloseByEscape = true;
+    engine::Transform& top = root.transform();
+
+    // The upper half stays clear: the home character stands there in its skin pose.
+    engine::Image& panel = ui::CreateImage(world, "Panel", top, {0, -440}, {1040, 1000}, kPanel);
+    engine::Transform& p = panel.transform();
+
+    MakeTab(world, p, "BtnTabHair", "HAIR", -250, Call(popup, &Popup_Skin::Btn_ChangeTab, 0),
+            popup.obj_TapHair_On, popup.obj_TapHair_Off);
+    MakeTab(world, p, "BtnTabBody", "OUTFIT", 250, Call(popup, &Popup_Skin::Btn_ChangeTab, 1),
+            popup.obj_TapBody_On, popup.obj_TapBody_Off);
+
+    popup.obj_ListCardSkins_Hair = engine::Ref<engine::GameObject>(
+        MakeList(world, "ListHair", "HairCards", p, popup.tran_ListCardSkins_Hair));
+    popup.obj_ListCardSkins_Body = engine::Ref<engine::GameObject>(
+        MakeList(world, "ListBody", "BodyCards", p, popup.tran_ListCardSkins_Body));
+
+    popup.card_SkinBase = [](engine::Transform& container, const Data_Skin& skin,
+                             int index) -> Card_Skin& {
+        const bool hair = container.gameObject().name() == "HairCards";
+        return MakeCard(container.gameObject().world(), container, skin, hair, index);
+    };
+    popup.card_Place = [](Card_Skin& card, int slot) {
+        if (auto* rect = card.gameObject().GetComponent<engine::RectTransform>()) {
+            rect->SetAnchoredPosition(GridSpot(slot));
+        }
+    };
+
+    // Locked skin: buy for gold, or borrow for one game by an ad.
+    engine::RectTransform& locked =
+        ui::CreateElement(world, "BtnSkinLock", p, {0, -300}, {1000, 160});
+    popup.obj_BtnSkinLock = RefOf(locked);
+    engine::Button& buy = Button(world, "BtnBuy", locked.transform(), {-240, 0}, {440, 150}, kGreen,
+                                 "", 0, Call(popup, &Popup_Skin::Btn_Buy));
+    engine::Image& coin =
+        ui::CreateImage(world, "Coin", buy.transform(), {-120, 0}, {70, 70}, kGold);
+    coin.raycastTarget = false;
+    popup.txt_Cost = engine::Ref<engine::Text>(
+        Label(world, "Cost", buy.transform(), "0", {50, 0}, {260, 130}, 70));
+    engine::Button& video = Button(world, "BtnVideoAds", locked.transform(), {240, 0}, {440, 150},
+                                   kTabOn, "1 GAME", 60, Call(popup, &Popup_Skin::Btn_VideoAds));
+    engine::Image& ad =
+        ui::CreateImage(world, "AdBadge", video.transform(), {180, 52}, {80, 44}, kPink);
+    ad.raycastTarget = false;
+    Label(world, "Text", ad.transform(), "AD", {0, 0}, {80, 44}, 30);
+
+    engine::Text& owned =
+        Label(world, "SkinUnlock", p, "OWNED", {0, -300}, {600, 150}, 72, {0.6f, 0.95f, 0.7f, 1});
+    popup.obj_BtnSkinUnlock = RefOf(owned);
+    engine::Text& oneTime =
+        Label(world, "OneTime", p, "FOR ONE GAME", {0, -203}, {600, 44}, 36, kGold);
+    popup.obj_OneTime = RefOf(oneTime);
+
+    // Gender switch and close.
+    engine::Button& gender = Button(world, "BtnGender", p, {-300, -430}, {340, 110}, kTabOff, "", 0,
+                                    Call(popup, &Popup_Skin::Btn_ChangeGender));
+    popup.obj_ManOn =
+        RefOf(Label(world, "ManOn", gender.transform(), "MAN", {0, 0}, {340, 110}, 52));
+    popup.obj_WomanOn =
+        RefOf(Label(world, "WomanOn", gender.transform(), "WOMAN", {0, 0}, {340, 110}, 52));
+    Button(world, "BtnClose", p, {300, -430}, {340, 110}, kPink, "DONE", 56,
+           Call(popup, &Popup_Skin::Btn_Close));
+    return rootObject;
+}
+
+void RegisterSkinsPopup(engine::Engine& engine) {
+    engine.templates().Register("Popup_Skin", BuildPopupSkin);
+}
+
+}  // namespace game

@@ -1,0 +1,179 @@
+#pragma once
+// The real shell run headless with the settings, rating and offer popups registered: the
+// run-long managers in a start-up scene of their own, then a home scene with a navigator and a
+// plain home form carrying an offer button. Ads and analytics are the platform stand-ins with
+// short ad times; the store opener is recorded instead of started.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ads/firebase_manager.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/input/input_system.h"
+#include "platform/services/analytics.h"
+#include "platform/services/device.h"
+#include "platform/storage/player_prefs.h"
+#include "platform/ui/ui_factory.h"
+#include "platform/ui/ui_system.h"
+#include "shell/data_manager.h"
+#include "shell/game_manager.h"
+#include "shell/scene_manager.h"
+#include "shell/scene_setup.h"
+#include "shell/settings/popup_offer.h"
+#include "shell/settings/popup_rate.h"
+#include "shell/settings/popup_settings.h"
+#include "shell/settings/register_settings.h"
+#include "shell/shell_hooks.h"
+#include "shell/shell_scenes.h"
+#include "tests/support/shell_harness.h"
+
+namespace game::test {
+
+class HomeStandIn : public FormBase {};
+
+class SettingsTest : public ::testing::Test {
+  public:
+    static constexpr double kStep = 1.0 / 60.0;
+    static constexpr const char* kLevels[] = {"RedLightGreenLight_reskin", "Tachkeo_reskin",
+                                              "TugOfWar_Reskin"};
+
+    void SetUp() override {
+        dataDir = MakeTempDataDir("sd-settings");
+        opened.clear();
+        Hooks() = {};
+        Popup_Offer::WearOnHomeCharacter() = nullptr;
+        settings.ads.initSeconds = 0.05;
+        settings.ads.loadSeconds = 0.1;
+        settings.ads.showSeconds = 0.5;
+        settings.remoteConfig.delaySeconds = 0.05;
+        // Not headless, so the device hands URLs to the (recorded) opener; ads still close by
+        // themselves.
+        settings.ads.autoCloseWindowed = true;
+    }
+    void TearDown() override {
+        if (running) running->SendApplicationQuit();
+        running.reset();
+        Hooks() = {};
+        Popup_Offer::WearOnHomeCharacter() = nullptr;
+        std::filesystem::remove_all(dataDir);
+    }
+
+    // Starts the managers, lets the ads load, adjusts the record, then opens the home scene.
+    void Launch(const std::function<void(GameSave&)>& prepare = {}) {
+        running = std::make_unique<engine::Engine>();
+        InstallShellSubsystems(*running, dataDir, settings, false);
+        if (beforeUi) beforeUi(*running);
+        engine::UiSystem::Install(*running);
+        RegisterSettingsPopups(*running);
+        running->Get<engine::Device>()->SetSpawner([this](std::span<const std::string> argv) {
+            opened.emplace_back(argv.begin(), argv.end());
+            return true;
+        });
+        // The catalogue is made of the mini-game scenes that are registered.
+        for (const char* level : kLevels) {
+            running->scenes().Register(level, [this](engine::World& w) { BuildHome(w); });
+        }
+        running->scenes().Register(std::string(kSceneHome),
+                                   [this](engine::World& w) { BuildHome(w); });
+        running->scenes().Register("Boot", [](engine::World& w) { BuildRunLongManagers(w); });
+        ASSERT_TRUE(running->LoadSceneNow("Boot"));
+        Run(1.0);  // save loaded, ad SDK started, first ads loaded
+        ASSERT_TRUE(DataManager::ins && DataManager::ins->isLoaded);
+        ASSERT_EQ(GameManager::ins->listMiniGame.size(), std::size(kLevels));
+        GameManager::ins->isFirstOpen_FormHome = true;  // the scene shows its form at once
+        GameManager::ins->isSkipAds = skipAds;
+        GameManager::ins->isBuildMarketing = marketing;
+        if (prepare) prepare(save());
+        DataManager::ins->SaveGame();
+        ASSERT_TRUE(running->LoadSceneNow(std::string(kSceneHome)));
+        Run(0.1);
+    }
+
+    void BuildHome(engine::World& w) {
+        const SceneUi scene = BuildSceneNavigator(w);
+        engine::GameObject& formObject = w.CreateObject("Form_Home", &scene.formCanvas);
+        HomeStandIn& form = formObject.AddComponent<HomeStandIn>();
+        scene.navigator.formCurrent = engine::Ref<FormBase>(&form);
+        scene.navigator.form_Home = scene.navigator.formCurrent;
+        engine::RectTransform& offer =
+            engine::ui::CreateElement(w, "Btn_Offer", formObject.transform());
+        homeOffer = engine::Ref<engine::GameObject>(offer.gameObject());
+    }
+
+    void Run(double seconds) {
+        for (int i = 0, n = static_cast<int>(seconds / kStep + 0.5); i < n; ++i) {
+            running->Frame(kStep);
+        }
+    }
+    void PressBack() {
+        running->Get<engine::InputSystem>()->PressBack();
+        running->Frame(kStep);
+    }
+
+    GameSave& save() { return DataManager::ins->gameSave; }
+    SceneManager& nav() { return *SceneManager::ins; }
+    Popup_Settings& OpenSettings() {
+        nav().ShowPopup_Settings();
+        running->Frame(kStep);
+        auto* popup = dynamic_cast<Popup_Settings*>(nav().popup_Settings.Get());
+        EXPECT_NE(popup, nullptr);
+        return *popup;
+    }
+    Popup_Rate& OpenRate() {
+        nav().ShowPopup_Rate();
+        running->Frame(kStep);
+        auto* popup = dynamic_cast<Popup_Rate*>(nav().popup_Rate.Get());
+        EXPECT_NE(popup, nullptr);
+        return *popup;
+    }
+    Popup_Offer& OpenOffer() {
+        nav().ShowPopup_Offer();
+        running->Frame(kStep);
+        auto* popup = dynamic_cast<Popup_Offer*>(nav().popup_Offer.Get());
+        EXPECT_NE(popup, nullptr);
+        return *popup;
+    }
+    static bool Shows(const PopupBase& popup) { return popup.gameObject().activeSelf(); }
+    static bool Active(const engine::Ref<engine::GameObject>& object) {
+        return object && object->activeSelf();
+    }
+
+    // Events sent since the launch with this name.
+    std::vector<engine::AnalyticsEvent> Events(std::string_view name) {
+        std::vector<engine::AnalyticsEvent> found;
+        for (const auto& e : running->Get<engine::AnalyticsService>()->RecentEvents()) {
+            if (e.name == name) found.push_back(e);
+        }
+        return found;
+    }
+    static std::string Param(const engine::AnalyticsEvent& e, std::string_view name) {
+        for (const auto& p : e.params) {
+            if (p.name != name) continue;
+            if (const auto* s = std::get_if<std::string>(&p.value)) return *s;
+            if (const auto* i = std::get_if<std::int64_t>(&p.value)) return std::to_string(*i);
+        }
+        return "<missing>";
+    }
+    // The record as stored on disk.
+    GameSave Stored() {
+        auto parsed = FromJson(engine::PlayerPrefs::GetString(std::string(DataManager::kSaveKey)));
+        return parsed ? *parsed : GameSave();
+    }
+
+    std::filesystem::path dataDir;
+    engine::ServiceSettings settings;
+    std::unique_ptr<engine::Engine> running;
+    bool skipAds = false;
+    bool marketing = false;
+    std::function<void(engine::Engine&)> beforeUi;  // e.g. a renderer for screenshots
+    engine::Ref<engine::GameObject> homeOffer;
+    std::vector<std::vector<std::string>> opened;  // programs the device was asked to start
+};
+
+}  // namespace game::test
