@@ -13,17 +13,19 @@
 #include "platform/ui/button.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "shell/popups/popup_widgets.h"
 
 namespace game::settings {
 
-inline const engine::Vec4 kWhite{1, 1, 1, 1};
-inline const engine::Vec4 kPanel{0.14f, 0.16f, 0.26f, 0.97f};
-inline const engine::Vec4 kGreen{0.18f, 0.72f, 0.38f, 1};
-inline const engine::Vec4 kPink{0.93f, 0.16f, 0.45f, 1};
-inline const engine::Vec4 kTeal{0.12f, 0.62f, 0.58f, 1};
-inline const engine::Vec4 kOrange{0.96f, 0.55f, 0.12f, 1};
-inline const engine::Vec4 kGold{1.0f, 0.82f, 0.20f, 1};
-inline const engine::Vec4 kGrey{0.40f, 0.42f, 0.50f, 1};
+// The popups' colours and layout pieces (shell/popups/popup_widgets.h).
+using popups::kGold;
+using popups::kGreen;
+using popups::kGrey;
+using popups::kOrange;
+using popups::kPanel;
+using popups::kPink;
+using popups::kTeal;
+using popups::kWhite;
 inline const engine::Vec4 kDim{0.30f, 0.32f, 0.40f, 1};
 
 // The shared click sound of the shell's buttons.
@@ -48,17 +50,12 @@ engine::GameObject* FindDescendant(engine::GameObject& root, std::string_view na
 bool ParseInt(std::string_view text, int& out);
 
 // Layout pieces.
-engine::RectTransform& RectOf(engine::Behaviour& part);
-engine::RectTransform& MakePopupRoot(engine::World& world, std::string name);
-void MakeBackdrop(engine::World& world, engine::Transform& parent, float alpha);
-engine::Transform& MakePanel(engine::World& world, engine::Transform& parent, engine::Vec2 at,
-                             engine::Vec2 size);
-engine::Text& MakeLabel(engine::World& world, std::string name, engine::Transform& parent,
-                        std::string text, engine::Vec2 at, engine::Vec2 size, float fontSize,
-                        engine::Vec4 color = kWhite, bool bold = false);
-engine::Button& MakeButton(engine::World& world, std::string name, engine::Transform& parent,
-                           engine::Vec2 at, engine::Vec2 size, engine::Vec4 color,
-                           std::string caption, float fontSize, std::function<void()> onClick);
+using popups::MakeBackdrop;
+using popups::MakeButton;
+using popups::MakeLabel;
+using popups::MakePanel;
+using popups::MakePopupRoot;
+using popups::RectOf;
 
 // Binds a button to a popup operation through a weak reference.
 template <typename P>
