@@ -27,15 +27,15 @@
 #include "shell/scene_setup.h"
 #include "shell/shell_hooks.h"
 #include "shell/shell_scenes.h"
+#include "tests/support/running_shell_test.h"
 #include "tests/support/shell_harness.h"
 
 namespace game::test {
 
 class PlainForm : public FormBase {};
 
-class LevelsTest : public ::testing::Test {
+class LevelsTest : public RunningShellTest<60> {
   public:
-    static constexpr double kStep = 1.0 / 60.0;
     // The map's catalogue in these tests: the pair rule needs the older Move Stop Move value.
     inline static const std::vector<MiniGame> kCatalogue = {
         MiniGame::RedLightGreenLight_reskin, MiniGame::MoveStopMove, MiniGame::MoveStopMove_ios,
@@ -95,16 +95,6 @@ class LevelsTest : public ::testing::Test {
         scene.navigator.formCurrent = engine::Ref<FormBase>(&form);
     }
 
-    void Run(double seconds) {
-        for (int i = 0, n = static_cast<int>(seconds / kStep + 0.5); i < n; ++i) {
-            running->Frame(kStep);
-        }
-    }
-    void PressBack() {
-        running->Get<engine::InputSystem>()->PressBack();
-        running->Frame(kStep);
-    }
-
     Popup_Levels* OpenMap() {
         SceneManager::ins->ShowPopup_Levels();
         Run(0.1);
@@ -112,11 +102,7 @@ class LevelsTest : public ::testing::Test {
     }
     static void Tap(Card_Minigame& card) { card.GetComponent<engine::Button>()->onClick.Invoke(); }
 
-    GameSave& save() { return DataManager::ins->gameSave; }
     const std::string& Scene() const { return running->activeSceneName(); }
-    static bool Active(const engine::Ref<engine::GameObject>& object) {
-        return object && object->activeSelf();
-    }
 
     std::vector<engine::AnalyticsEvent> Events(std::string_view name) {
         std::vector<engine::AnalyticsEvent> found;
@@ -125,22 +111,10 @@ class LevelsTest : public ::testing::Test {
         }
         return found;
     }
-    static std::string Param(const engine::AnalyticsEvent& e, std::string_view name) {
-        for (const auto& p : e.params) {
-            if (p.name != name) continue;
-            if (const auto* s = std::get_if<std::string>(&p.value)) return *s;
-            if (const auto* i = std::get_if<std::int64_t>(&p.value)) return std::to_string(*i);
-        }
-        return "<missing>";
-    }
     GameSave Stored() {
         auto parsed = FromJson(engine::PlayerPrefs::GetString(std::string(DataManager::kSaveKey)));
         return parsed ? *parsed : GameSave();
     }
-
-    std::filesystem::path dataDir;
-    std::unique_ptr<engine::Engine> running;
-    std::function<void(engine::Engine&)> beforeUi;  // e.g. a renderer for screenshots
 };
 
 }  // namespace game::test

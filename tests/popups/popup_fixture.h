@@ -34,6 +34,7 @@
 #include "shell/shell_hooks.h"
 #include "shell/shell_scenes.h"
 
+#include "tests/support/running_shell_test.h"
 #include "tests/support/shell_harness.h"
 
 namespace game::test {
@@ -50,9 +51,8 @@ class CountingRatePopup : public PopupBase {
 
 class PlainForm : public FormBase {};
 
-class PopupTest : public ::testing::Test {
+class PopupTest : public RunningShellTest<60> {
   public:
-    static constexpr double kStep = 1.0 / 60.0;
     // The catalogue of the tests: three levels, the scenes registered below.
     static constexpr const char* kLevels[] = {"RedLightGreenLight_reskin", "Tachkeo_reskin",
                                               "TugOfWar_Reskin"};
@@ -115,18 +115,6 @@ class PopupTest : public ::testing::Test {
         link.rebornPlayer = [this] { ++reborn; };
     }
 
-    void Run(double seconds) {
-        for (int i = 0, n = static_cast<int>(seconds / kStep + 0.5); i < n; ++i) {
-            running->Frame(kStep);
-        }
-    }
-    void PressBack() {
-        running->Get<engine::InputSystem>()->PressBack();
-        running->Frame(kStep);
-    }
-
-    GameSave& save() { return DataManager::ins->gameSave; }
-    SceneManager& nav() { return *SceneManager::ins; }
     Popup_EndGame* endGame() { return static_cast<Popup_EndGame*>(nav().popup_EndGame.Get()); }
     Popup_Revive* revive() { return static_cast<Popup_Revive*>(nav().popup_Revive.Get()); }
     Popup_WinAll* winAll() { return static_cast<Popup_WinAll*>(nav().popup_WinAll.Get()); }
@@ -137,40 +125,11 @@ class PopupTest : public ::testing::Test {
     static bool Shows(const PopupBase* popup) {
         return popup != nullptr && popup->gameObject().activeSelf();
     }
-    static bool Active(const engine::Ref<engine::GameObject>& object) {
-        return object && object->activeSelf();
-    }
     static std::string TextOf(const engine::Ref<engine::Text>& label) {
         return label ? label->text : std::string("<none>");
     }
 
-    // Events sent since the launch with this name.
-    std::vector<engine::AnalyticsEvent> Events(std::string_view name) {
-        std::vector<engine::AnalyticsEvent> found;
-        for (const auto& e : running->Get<engine::AnalyticsService>()->RecentEvents()) {
-            if (e.name == name) found.push_back(e);
-        }
-        return found;
-    }
-    static std::string Param(const engine::AnalyticsEvent& e, std::string_view name) {
-        for (const auto& p : e.params) {
-            if (p.name != name) continue;
-            if (const auto* s = std::get_if<std::string>(&p.value)) return *s;
-            if (const auto* i = std::get_if<std::int64_t>(&p.value)) return std::to_string(*i);
-        }
-        return "<missing>";
-    }
-    // The record as stored on disk.
-    GameSave Stored() {
-        auto parsed = FromJson(engine::PlayerPrefs::GetString(std::string(DataManager::kSaveKey)));
-        return parsed ? *parsed : GameSave();
-    }
-
-    std::filesystem::path dataDir;
-    engine::ServiceSettings settings;
-    std::unique_ptr<engine::Engine> running;
     bool skipAds = false;
-    std::function<void(engine::Engine&)> beforeUi;  // e.g. a renderer for screenshots
     int top = 0;
     int soundsPaused = 0, soundsResumed = 0, reborn = 0;
 };

@@ -31,15 +31,15 @@
 #include "shell/settings/register_settings.h"
 #include "shell/shell_hooks.h"
 #include "shell/shell_scenes.h"
+#include "tests/support/running_shell_test.h"
 #include "tests/support/shell_harness.h"
 
 namespace game::test {
 
 class HomeStandIn : public FormBase {};
 
-class SettingsTest : public ::testing::Test {
+class SettingsTest : public RunningShellTest<60> {
   public:
-    static constexpr double kStep = 1.0 / 60.0;
     static constexpr const char* kLevels[] = {"RedLightGreenLight_reskin", "Tachkeo_reskin",
                                               "TugOfWar_Reskin"};
 
@@ -106,18 +106,6 @@ class SettingsTest : public ::testing::Test {
         homeOffer = engine::Ref<engine::GameObject>(offer.gameObject());
     }
 
-    void Run(double seconds) {
-        for (int i = 0, n = static_cast<int>(seconds / kStep + 0.5); i < n; ++i) {
-            running->Frame(kStep);
-        }
-    }
-    void PressBack() {
-        running->Get<engine::InputSystem>()->PressBack();
-        running->Frame(kStep);
-    }
-
-    GameSave& save() { return DataManager::ins->gameSave; }
-    SceneManager& nav() { return *SceneManager::ins; }
     Popup_Settings& OpenSettings() {
         nav().ShowPopup_Settings();
         running->Frame(kStep);
@@ -140,38 +128,9 @@ class SettingsTest : public ::testing::Test {
         return *popup;
     }
     static bool Shows(const PopupBase& popup) { return popup.gameObject().activeSelf(); }
-    static bool Active(const engine::Ref<engine::GameObject>& object) {
-        return object && object->activeSelf();
-    }
 
-    // Events sent since the launch with this name.
-    std::vector<engine::AnalyticsEvent> Events(std::string_view name) {
-        std::vector<engine::AnalyticsEvent> found;
-        for (const auto& e : running->Get<engine::AnalyticsService>()->RecentEvents()) {
-            if (e.name == name) found.push_back(e);
-        }
-        return found;
-    }
-    static std::string Param(const engine::AnalyticsEvent& e, std::string_view name) {
-        for (const auto& p : e.params) {
-            if (p.name != name) continue;
-            if (const auto* s = std::get_if<std::string>(&p.value)) return *s;
-            if (const auto* i = std::get_if<std::int64_t>(&p.value)) return std::to_string(*i);
-        }
-        return "<missing>";
-    }
-    // The record as stored on disk.
-    GameSave Stored() {
-        auto parsed = FromJson(engine::PlayerPrefs::GetString(std::string(DataManager::kSaveKey)));
-        return parsed ? *parsed : GameSave();
-    }
-
-    std::filesystem::path dataDir;
-    engine::ServiceSettings settings;
-    std::unique_ptr<engine::Engine> running;
     bool skipAds = false;
     bool marketing = false;
-    std::function<void(engine::Engine&)> beforeUi;  // e.g. a renderer for screenshots
     engine::Ref<engine::GameObject> homeOffer;
     std::vector<std::vector<std::string>> opened;  // programs the device was asked to start
 };

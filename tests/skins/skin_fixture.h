@@ -29,16 +29,15 @@
 #include "shell/shell_scenes.h"
 #include "shell/skins/popup_skin.h"
 #include "shell/skins/register_skins.h"
+#include "tests/support/running_shell_test.h"
 #include "tests/support/shell_harness.h"
 
 namespace game::test {
 
 class PlainHomeForm : public FormBase {};
 
-class SkinPopupTest : public ::testing::Test {
+class SkinPopupTest : public RunningShellTest<60> {
   public:
-    static constexpr double kStep = 1.0 / 60.0;
-
     void SetUp() override {
         dataDir = MakeTempDataDir("sd-skins");
         Hooks() = {};
@@ -109,24 +108,9 @@ class SkinPopupTest : public ::testing::Test {
         }
     }
 
-    void Run(double seconds) {
-        for (int i = 0, n = static_cast<int>(seconds / kStep + 0.5); i < n; ++i) {
-            running->Frame(kStep);
-        }
-    }
-    void PressBack() {
-        running->Get<engine::InputSystem>()->PressBack();
-        running->Frame(kStep);
-    }
-
-    GameSave& save() { return DataManager::ins->gameSave; }
-    SceneManager& nav() { return *SceneManager::ins; }
     Popup_Skin* popup() { return static_cast<Popup_Skin*>(nav().popup_Skin.Get()); }
     PlayerSkinManager& home() {
         return *running->world().Find("MyPlayerHome")->GetComponent<PlayerSkinManager>();
-    }
-    static bool Active(const engine::Ref<engine::GameObject>& object) {
-        return object && object->activeSelf();
     }
     std::vector<engine::AnalyticsEvent> Events(std::string_view name) {
         std::vector<engine::AnalyticsEvent> found;
@@ -142,18 +126,9 @@ class SkinPopupTest : public ::testing::Test {
         }
         return "<missing>";
     }
-    // The record as stored on disk.
-    GameSave Stored() {
-        auto parsed = FromJson(engine::PlayerPrefs::GetString(std::string(DataManager::kSaveKey)));
-        return parsed ? *parsed : GameSave();
-    }
 
-    std::filesystem::path dataDir;
-    engine::ServiceSettings settings;
-    std::unique_ptr<engine::Engine> running;
     bool skipAds = false;
-    bool withStage = false;                         // a camera and a light on the home scene
-    std::function<void(engine::Engine&)> beforeUi;  // e.g. a renderer for screenshots
+    bool withStage = false;  // a camera and a light on the home scene
     std::vector<bool> cameraMoves;
     std::vector<std::pair<std::string, int>> spent;
 };
