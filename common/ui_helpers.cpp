@@ -68,6 +68,10 @@ engine::RectTransform* GetRectTransform(const engine::Behaviour& component) {
     return GetRectTransform(component.gameObject());
 }
 
+engine::RectTransform& RectOf(const engine::Behaviour& part) {
+    return *GetRectTransform(part);
+}
+
 namespace {
 
 // The sprite's picture size in pixels (its part of the texture), or nothing without a sprite.

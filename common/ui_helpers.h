@@ -66,6 +66,8 @@ void SetTextFormat(engine::Text& text, std::string_view format, const Args&... a
 // unlike Graphic::rectTransform().
 engine::RectTransform* GetRectTransform(const engine::GameObject& object);
 engine::RectTransform* GetRectTransform(const engine::Behaviour& component);
+// The layout of a UI part that has one (scene builders use it before the objects wake).
+engine::RectTransform& RectOf(const engine::Behaviour& part);
 
 // Sizes the image to `width` (or `height`) keeping its sprite's aspect. An image without a
 // sprite is left as it is (logged).

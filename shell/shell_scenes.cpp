@@ -1,4 +1,5 @@
 #include "shell/shell_scenes.h"
+#include "common/ui_helpers.h"
 
 #include "ads/app_open_ad_manager.h"
 #include "ads/firebase_manager.h"
@@ -28,12 +29,6 @@ const Vec4 kPink{0.93f, 0.16f, 0.45f, 1.0f};
 const Vec4 kTeal{0.12f, 0.62f, 0.58f, 1.0f};
 const Vec4 kPanel{0.16f, 0.19f, 0.30f, 1.0f};
 const Vec4 kWhite{1, 1, 1, 1};
-
-// The element's layout; Graphic::rectTransform() is only set once the object wakes, and scenes
-// are built before that.
-engine::RectTransform& RectOf(engine::Behaviour& part) {
-    return *part.GetComponent<engine::RectTransform>();
-}
 
 void ConfigureAds(engine::World& world, MaxManager& max, AppOpenAdManager& appOpen) {
     const engine::ServiceConfig* config = world.engine().Get<engine::ServiceConfig>();

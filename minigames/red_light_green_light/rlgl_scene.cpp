@@ -1,4 +1,5 @@
 #include "minigames/red_light_green_light/rlgl_scene.h"
+#include "common/ui_helpers.h"
 
 #include <string>
 
@@ -79,10 +80,6 @@ SoundObject& Sound(engine::World& world, const char* name, engine::Transform* pa
         sound.listDataSound.push_back(data);
     }
     return sound;
-}
-
-engine::RectTransform& RectOf(engine::Behaviour& part) {
-    return *part.GetComponent<engine::RectTransform>();
 }
 
 engine::Text& Label(engine::World& world, const char* name, engine::Transform& parent,

@@ -7,6 +7,11 @@
 
 namespace engine {
 
+RectTransform* Graphic::rectTransform() const {
+    if (RectTransform* rt = rect_.Get()) return rt;
+    return IsAwake() ? nullptr : GetComponent<RectTransform>();
+}
+
 void Graphic::Awake() {
     RectTransform* rt = GetComponent<RectTransform>();
     if (rt == nullptr) {

@@ -21,7 +21,8 @@ class Graphic : public Behaviour {
     // Whether a screen point hits this graphic (inside its rectangle by default).
     virtual bool Raycast(Vec2 screenPoint, const UiNode& node) const;
 
-    RectTransform* rectTransform() const { return rect_.Get(); }
+    // Its layout; before the object wakes (while a scene is built) found on the object.
+    RectTransform* rectTransform() const;
     // The colour to draw with: own colour x the controlling Selectable's tint x group alpha.
     Vec4 FinalColor(const UiNode& node) const;
     void SetTintSource(Selectable* source);

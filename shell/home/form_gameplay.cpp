@@ -1,4 +1,5 @@
 #include "shell/home/form_gameplay.h"
+#include "common/ui_helpers.h"
 
 #include <string>
 
@@ -12,10 +13,6 @@
 
 namespace game {
 namespace {
-
-engine::RectTransform& RectOf(engine::Behaviour& part) {
-    return *part.GetComponent<engine::RectTransform>();
-}
 
 engine::Text& Label(engine::World& world, const char* name, engine::Transform& parent,
                     engine::Vec2 at, engine::Vec2 size, float fontSize) {

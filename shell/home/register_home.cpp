@@ -1,4 +1,5 @@
 #include "shell/home/register_home.h"
+#include "common/ui_helpers.h"
 
 #include "platform/core/game_object.h"
 #include "platform/ui/ui_factory.h"
@@ -18,10 +19,6 @@ const Vec4 kTeal{0.12f, 0.62f, 0.58f, 1.0f};
 const Vec4 kGold{1.0f, 0.78f, 0.12f, 1.0f};
 const Vec4 kShade{0.0f, 0.0f, 0.0f, 0.5f};
 const Vec4 kWhite{1, 1, 1, 1};
-
-engine::RectTransform& RectOf(engine::Behaviour& part) {
-    return *part.GetComponent<engine::RectTransform>();
-}
 
 // Places an element relative to a corner or edge of the screen.
 void Anchor(engine::Behaviour& part, Vec2 anchor, Vec2 position, Vec2 size) {

@@ -1,4 +1,5 @@
 #include "shell/levels/register_levels.h"
+#include "common/ui_helpers.h"
 
 #include <string>
 
@@ -26,10 +27,6 @@ const Vec4 kShade{0.05f, 0.05f, 0.09f, 0.85f};
 constexpr float kCardWidth = 840.0f;
 constexpr float kCardHeight = 190.0f;
 constexpr float kCardGap = 26.0f;
-
-engine::RectTransform& RectOf(engine::Behaviour& part) {
-    return *part.GetComponent<engine::RectTransform>();
-}
 
 engine::Text& Label(engine::World& world, std::string name, engine::Transform& parent,
                     std::string text, Vec2 at, Vec2 size, float fontSize, Vec4 color = kWhite) {

@@ -1,4 +1,5 @@
 #include "shell/popups/popup_widgets.h"
+#include "common/ui_helpers.h"
 
 #include <cmath>
 
@@ -12,10 +13,6 @@ namespace game::popups {
 namespace ui = engine::ui;
 using engine::Vec2;
 using engine::Vec4;
-
-engine::RectTransform& RectOf(engine::Behaviour& part) {
-    return *part.GetComponent<engine::RectTransform>();
-}
 
 engine::RectTransform& MakePopupRoot(engine::World& world, std::string name) {
     engine::GameObject& root = world.CreateObject(std::move(name));

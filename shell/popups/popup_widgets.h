@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "common/ui_helpers.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/math.h"
 #include "platform/ui/button.h"
@@ -24,8 +25,7 @@ inline const engine::Vec4 kOrange{0.96f, 0.55f, 0.12f, 1};
 inline const engine::Vec4 kGold{1.0f, 0.82f, 0.20f, 1};
 inline const engine::Vec4 kGrey{0.40f, 0.42f, 0.50f, 1};
 
-// The layout of a part; Graphic::rectTransform() is only set once the object wakes.
-engine::RectTransform& RectOf(engine::Behaviour& part);
+// RectOf(part) is the game's one helper in common/ui_helpers.h.
 
 // A stretched root element for a popup template.
 engine::RectTransform& MakePopupRoot(engine::World& world, std::string name);

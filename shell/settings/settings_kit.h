@@ -55,7 +55,6 @@ using popups::MakeButton;
 using popups::MakeLabel;
 using popups::MakePanel;
 using popups::MakePopupRoot;
-using popups::RectOf;
 
 // Binds a button to a popup operation through a weak reference.
 template <typename P>
