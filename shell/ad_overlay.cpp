@@ -19,11 +19,17 @@ void AdOverlay::Update() {
     engine::GameObject* cover = panel.Get();
     if (cover == nullptr) return;
     if (cover->activeSelf() != (fullScreen || opening)) cover->SetActive(fullScreen || opening);
-    if (!fullScreen && !opening) return;
+    if (!fullScreen && !opening) {
+        shownSeconds_ = -2;  // the next ad writes its label afresh
+        return;
+    }
     const double left = fullScreen ? ads->SecondsLeft() : appOpen->SecondsLeft();
     const bool finished = fullScreen ? ads->CanClose() : true;
+    // The label changes once a second, so it is rebuilt only then.
+    const int seconds = finished ? -1 : static_cast<int>(std::ceil(std::max(0.0, left)));
+    if (seconds == shownSeconds_) return;
+    shownSeconds_ = seconds;
     if (engine::Text* text = countdown.Get()) {
-        const int seconds = static_cast<int>(std::ceil(std::max(0.0, left)));
         text->SetText(finished ? std::string("Tap X to return to the game")
                                : "Ad ends in " + std::to_string(seconds) + " s");
     }

@@ -24,6 +24,9 @@ class AdOverlay : public engine::Behaviour {
 
     // A persistent overlay canvas above every other one.
     static AdOverlay& Create(engine::World& world);
+
+  private:
+    int shownSeconds_ = -2;  // what the label shows: seconds left, -1 the closing hint, -2 none
 };
 
 }  // namespace game

@@ -292,36 +292,40 @@ void World::DestroyImmediate(Behaviour& b) {
 }
 
 void World::TeardownTree(GameObject& object) {
-    // Every object of the tree, parents first.
-    std::vector<Ref<GameObject>> tree;
+    // Every object of the tree, parents first, gathered in a buffer kept between calls so that
+    // destroying objects in play allocates nothing. A nested teardown (an OnDestroy destroying
+    // another tree) works above `first` and trims back to where it began; entries are reached
+    // by index because that may grow the buffer.
+    const std::size_t first = teardown_.size();
     auto collect = [&](auto& self, GameObject& o) -> void {
-        tree.emplace_back(o);
+        teardown_.emplace_back(o);
         for (Transform* child : o.transform_.children())
             self(self, child->gameObject());
     };
     collect(collect, object);
-    for (auto& ref : tree) {
-        ref->tearingDown_ = true;
-        ref->destroyQueued_ = true;
+    const std::size_t last = teardown_.size();
+    for (std::size_t i = first; i < last; ++i) {
+        teardown_[i]->tearingDown_ = true;
+        teardown_[i]->destroyQueued_ = true;
     }
-    for (auto& ref : tree) {
-        GameObject* o = ref.Get();
+    for (std::size_t i = first; i < last; ++i) {
+        GameObject* o = teardown_[i].Get();
         if (o == nullptr) continue;
-        for (std::size_t i = 0; i < o->components_.size(); ++i)
-            DisableBehaviour(*o->components_[i]);
+        for (std::size_t c = 0; c < o->components_.size(); ++c)
+            DisableBehaviour(*o->components_[c]);
     }
-    for (auto& ref : tree) {
-        GameObject* o = ref.Get();
+    for (std::size_t i = first; i < last; ++i) {
+        GameObject* o = teardown_[i].Get();
         if (o == nullptr) continue;
-        for (std::size_t i = 0; i < o->components_.size(); ++i) {
-            Behaviour& b = *o->components_[i];
+        for (std::size_t c = 0; c < o->components_.size(); ++c) {
+            Behaviour& b = *o->components_[c];
             b.destroyQueued_ = true;
             b.StopAllCoroutines();
             if (b.awoken_) Guarded(b, "OnDestroy", [&] { b.OnDestroy(); });
         }
     }
     // Free children before parents.
-    if (GameObject* root = tree.front().Get()) {
+    if (GameObject* root = teardown_[first].Get()) {
         Transform& t = root->transform_;
         if (t.parent() != nullptr) {
             t.DetachFromParent();
@@ -329,9 +333,10 @@ void World::TeardownTree(GameObject& object) {
             RemoveRoot(*root);
         }
     }
-    for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
-        if (GameObject* o = it->Get()) FreeObject(*o);
+    for (std::size_t i = last; i-- > first;) {
+        if (GameObject* o = teardown_[i].Get()) FreeObject(*o);
     }
+    teardown_.resize(first);
 }
 
 void World::DestroyImmediate(GameObject& object) {

@@ -129,6 +129,7 @@ class World {
         double at;
     };
     std::vector<DelayedDestroy> delayedDestroys_;
+    std::vector<Ref<GameObject>> teardown_;  // the trees being destroyed, nested calls stacked
 };
 
 // ---------------------------------------------------------------------------------------------
