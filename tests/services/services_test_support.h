@@ -19,38 +19,19 @@
 
 #include "platform/core/engine.h"
 #include "platform/services/services.h"
+#include "tests/support/temp_folder.h"
 
 namespace engine::services_test {
 
 inline constexpr double kFrame = 1.0 / 90.0;
 
-class TempFolder {
+// A fresh folder for one test, removed at the end.
+class TempFolder : public test_support::TempFolder {
   public:
-    TempFolder() {
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") +
-                              "/sd-services-test-XXXXXX";
-        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::filesystem::path& Path() const { return path_; }
-    std::filesystem::path operator/(std::string_view name) const { return path_ / name; }
-
-  private:
-    std::filesystem::path path_;
+    TempFolder() : test_support::TempFolder("sd-services-test") {}
 };
-
-inline std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using test_support::ReadFile;
+using test_support::WriteFile;
 
 inline std::vector<std::string> ReadLines(const std::filesystem::path& path) {
     std::vector<std::string> lines;
@@ -58,11 +39,6 @@ inline std::vector<std::string> ReadLines(const std::filesystem::path& path) {
     for (std::string line; std::getline(in, line);)
         lines.push_back(line);
     return lines;
-}
-
-inline void WriteFile(const std::filesystem::path& path, std::string_view contents) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(contents.data(), static_cast<std::streamsize>(contents.size()));
 }
 
 // An engine with every service installed from settings given in code.

@@ -13,41 +13,17 @@
 #include <system_error>
 #include <vector>
 
+#include "tests/support/temp_folder.h"
+
 namespace engine::storage_test {
 
-// A fresh folder made with mkdtemp under $TMPDIR (or /tmp), removed with its contents at the end.
-class TempFolder {
+// A fresh folder for one test, removed at the end.
+class TempFolder : public test_support::TempFolder {
   public:
-    TempFolder() {
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") +
-                              "/sd-storage-test-XXXXXX";
-        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::filesystem::path& Path() const { return path_; }
-    std::filesystem::path operator/(std::string_view name) const { return path_ / name; }
-
-  private:
-    std::filesystem::path path_;
+    TempFolder() : test_support::TempFolder("sd-storage-test") {}
 };
-
-inline std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-inline void WriteFile(const std::filesystem::path& path, std::string_view contents) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(contents.data(), static_cast<std::streamsize>(contents.size()));
-}
+using test_support::ReadFile;
+using test_support::WriteFile;
 
 // Names of the files in `folder` whose name starts with `prefix`.
 inline std::vector<std::filesystem::path> FilesStartingWith(const std::filesystem::path& folder,
