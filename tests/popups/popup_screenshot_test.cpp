@@ -9,6 +9,7 @@
 #include "platform/render/offscreen_context.h"
 #include "platform/render/renderer.h"
 #include "tests/popups/popup_fixture.h"
+#include "tests/support/offscreen_renderer.h"
 
 namespace game::test {
 namespace {
@@ -25,11 +26,7 @@ TEST_F(PopupScreenshot, WritesEveryPopup) {
     std::filesystem::create_directories(dir);
 
     engine::Renderer* renderer = nullptr;
-    beforeUi = [&](engine::Engine& e) {
-        renderer = &e.Emplace<engine::Renderer>(
-            e, engine::RenderTarget{
-                   context.framebuffer(), kWidth, kHeight, {0, 0, float(kWidth), float(kHeight)}});
-    };
+    beforeUi = [&](engine::Engine& e) { renderer = &AddOffscreenRenderer(e, context); };
     struct Shot {
         const char* file;
         int level;

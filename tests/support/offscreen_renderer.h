@@ -11,17 +11,24 @@
 
 namespace game::test {
 
-inline engine::Renderer& InstallOffscreenRenderer(engine::Engine& engine,
-                                                  const engine::OffscreenContext& context) {
-    engine::AnimationSystem::Install(engine);
-    engine::RegisterHumanoidClips();
-    InstallHumanoidVisuals();
+// A renderer drawing into the context's framebuffer.
+inline engine::Renderer& AddOffscreenRenderer(engine::Engine& engine,
+                                              const engine::OffscreenContext& context) {
     const int w = context.width();
     const int h = context.height();
     return engine.Emplace<engine::Renderer>(
         engine,
         engine::RenderTarget{
             context.framebuffer(), w, h, {0, 0, static_cast<float>(w), static_cast<float>(h)}});
+}
+
+// The renderer, with animated humanoids that have their meshes.
+inline engine::Renderer& InstallOffscreenRenderer(engine::Engine& engine,
+                                                  const engine::OffscreenContext& context) {
+    engine::AnimationSystem::Install(engine);
+    engine::RegisterHumanoidClips();
+    InstallHumanoidVisuals();
+    return AddOffscreenRenderer(engine, context);
 }
 
 }  // namespace game::test
