@@ -54,6 +54,16 @@ int DominantAxis(engine::Vec3 v) {
 
 }  // namespace
 
+engine::GameObject& MakeSolid(engine::World& world, std::string name, engine::Transform* parent,
+                              engine::PrimitiveType shape, engine::Vec3 position,
+                              engine::Vec3 scale, engine::Vec4 color) {
+    engine::GameObject& go = world.CreateObject(std::move(name), parent);
+    go.transform().SetLocalPosition(position);
+    go.transform().SetLocalScale(scale);
+    go.AddComponent<engine::MeshRenderer>(engine::Mesh::Primitive(shape)).SetColor(color);
+    return go;
+}
+
 void InstallHumanoidVisuals() {
     engine::HumanoidRig::SetPartVisualFactory(AddVisual);
     engine::HumanoidRig::SetPartRecolorHook(Recolor);

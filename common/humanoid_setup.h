@@ -2,6 +2,7 @@
 // Glue between the procedural humanoid and the renderer and physics: every rig part gets a mesh
 // of its shape, and a rig can be described as a ragdoll.
 
+#include <string>
 #include <vector>
 
 #include "platform/physics/ragdoll.h"
@@ -10,7 +11,19 @@ namespace engine {
 class HumanoidRig;
 }
 
+namespace engine {
+class GameObject;
+class Transform;
+class World;
+enum class PrimitiveType;
+}  // namespace engine
+
 namespace game {
+
+// A coloured primitive (box, sphere, cylinder...) at a local position and scale under `parent`.
+engine::GameObject& MakeSolid(engine::World& world, std::string name, engine::Transform* parent,
+                              engine::PrimitiveType shape, engine::Vec3 position,
+                              engine::Vec3 scale, engine::Vec4 color);
 
 // Points the rig's part hooks at the renderer (a MeshRenderer per part, recoloured with the
 // look). Call once at start-up; headless runs may skip it.

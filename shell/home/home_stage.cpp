@@ -1,4 +1,5 @@
 #include "shell/home/home_stage.h"
+#include "common/humanoid_setup.h"
 
 #include <string>
 
@@ -22,16 +23,6 @@ namespace {
 using engine::PrimitiveType;
 using engine::Vec3;
 using engine::Vec4;
-
-engine::GameObject& Solid(engine::World& world, std::string name, engine::Transform* parent,
-                          PrimitiveType shape, Vec3 position, Vec3 scale, Vec4 color) {
-    engine::GameObject& go = world.CreateObject(std::move(name), parent);
-    go.transform().SetLocalPosition(position);
-    go.transform().SetLocalScale(scale);
-    auto& renderer = go.AddComponent<engine::MeshRenderer>(engine::Mesh::Primitive(shape));
-    renderer.SetColor(color);
-    return go;
-}
 
 void StaticBox(engine::World& world, std::string name, engine::Transform& parent, Vec3 position,
                Vec3 size) {
@@ -70,12 +61,14 @@ PiggyBankControl& BuildJar(engine::World& world, const engine::Template& coin) {
     engine::GameObject& jar = world.CreateObject("PiggyBank");
     // The camera looks down -z, so world -x is the right of the screen.
     jar.transform().SetPosition({-1.0f, 0.0f, 1.3f});
-    Solid(world, "Stand", &jar.transform(), PrimitiveType::Cylinder, {0, 0.06f, 0},
-          {1.05f, 0.06f, 1.05f}, {0.93f, 0.16f, 0.45f, 1});
-    Solid(world, "Glass", &jar.transform(), PrimitiveType::Cylinder, {0, 0.12f + kHeight / 2, 0},
-          {kRadius * 2, kHeight / 2, kRadius * 2}, {0.75f, 0.90f, 1.0f, 0.28f});
-    Solid(world, "Lid", &jar.transform(), PrimitiveType::Cylinder, {0, 0.12f + kHeight + 0.03f, 0},
-          {kRadius * 1.5f, 0.03f, kRadius * 1.5f}, {0.95f, 0.75f, 0.2f, 1});
+    MakeSolid(world, "Stand", &jar.transform(), PrimitiveType::Cylinder, {0, 0.06f, 0},
+              {1.05f, 0.06f, 1.05f}, {0.93f, 0.16f, 0.45f, 1});
+    MakeSolid(world, "Glass", &jar.transform(), PrimitiveType::Cylinder,
+              {0, 0.12f + kHeight / 2, 0}, {kRadius * 2, kHeight / 2, kRadius * 2},
+              {0.75f, 0.90f, 1.0f, 0.28f});
+    MakeSolid(world, "Lid", &jar.transform(), PrimitiveType::Cylinder,
+              {0, 0.12f + kHeight + 0.03f, 0}, {kRadius * 1.5f, 0.03f, kRadius * 1.5f},
+              {0.95f, 0.75f, 0.2f, 1});
     const float wall = 0.06f;
     StaticBox(world, "Floor", jar.transform(), {0, 0.09f, 0}, {kRadius * 2, wall, kRadius * 2});
     const float mid = 0.12f + kHeight / 2;
@@ -105,8 +98,8 @@ engine::GameObject& BuildPiggyCoin(engine::World& world) {
     coin.AddComponent<engine::BoxCollider>().SetSize({0.2f, 0.04f, 0.2f});
     auto& body = coin.AddComponent<engine::Rigidbody>();
     body.SetMass(0.05f);
-    Solid(world, "Disc", &coin.transform(), PrimitiveType::Cylinder, {0, 0, 0}, {0.2f, 0.02f, 0.2f},
-          {1.0f, 0.78f, 0.12f, 1});
+    MakeSolid(world, "Disc", &coin.transform(), PrimitiveType::Cylinder, {0, 0, 0},
+              {0.2f, 0.02f, 0.2f}, {1.0f, 0.78f, 0.12f, 1});
     return coin;
 }
 
@@ -124,12 +117,12 @@ void BuildHomeStage(engine::World& world, Form_Home& form, const engine::Templat
     light.transform().SetEulerAngles({50.0f, 200.0f, 0.0f});
     light.AddComponent<engine::DirectionalLight>().intensity = 1.1f;
 
-    Solid(world, "Floor", nullptr, PrimitiveType::Plane, {0, -0.02f, 0}, {4, 1, 4},
-          {0.12f, 0.14f, 0.22f, 1});
-    Solid(world, "Platform", nullptr, PrimitiveType::Cylinder, {0, -0.08f, -0.6f},
-          {5.2f, 0.08f, 5.2f}, {0.85f, 0.80f, 0.72f, 1});
-    Solid(world, "Spot", nullptr, PrimitiveType::Cylinder, {0.45f, 0.005f, 0.3f},
-          {1.3f, 0.01f, 1.3f}, {0.93f, 0.16f, 0.45f, 1});
+    MakeSolid(world, "Floor", nullptr, PrimitiveType::Plane, {0, -0.02f, 0}, {4, 1, 4},
+              {0.12f, 0.14f, 0.22f, 1});
+    MakeSolid(world, "Platform", nullptr, PrimitiveType::Cylinder, {0, -0.08f, -0.6f},
+              {5.2f, 0.08f, 5.2f}, {0.85f, 0.80f, 0.72f, 1});
+    MakeSolid(world, "Spot", nullptr, PrimitiveType::Cylinder, {0.45f, 0.005f, 0.3f},
+              {1.3f, 0.01f, 1.3f}, {0.93f, 0.16f, 0.45f, 1});
 
     const GameSave save = DataManager::ins ? DataManager::ins->gameSave : GameSave{};
     engine::GameObject& player =

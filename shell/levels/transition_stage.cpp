@@ -1,4 +1,5 @@
 #include "shell/levels/transition_stage.h"
+#include "common/humanoid_setup.h"
 
 #include <cstdio>
 #include <memory>
@@ -24,15 +25,6 @@ namespace {
 using engine::PrimitiveType;
 using engine::Vec3;
 using engine::Vec4;
-
-engine::GameObject& Solid(engine::World& world, std::string name, engine::Transform* parent,
-                          PrimitiveType shape, Vec3 position, Vec3 scale, Vec4 color) {
-    engine::GameObject& go = world.CreateObject(std::move(name), parent);
-    go.transform().SetLocalPosition(position);
-    go.transform().SetLocalScale(scale);
-    go.AddComponent<engine::MeshRenderer>(engine::Mesh::Primitive(shape)).SetColor(color);
-    return go;
-}
 
 // A closed rectangle walked from `corner0` round its four corners and back.
 std::vector<Vec3> Rectangle(float halfX, float halfZ, float centreZ, bool clockwise) {
@@ -82,12 +74,12 @@ engine::Template MakeConeTemplate() {
     auto builder = std::make_shared<const engine::TemplateBuilder>(
         [](engine::World& world) -> engine::GameObject& {
             engine::GameObject& cone = world.CreateObject("Cone");
-            Solid(world, "Base", &cone.transform(), PrimitiveType::Box, {0, 0.03f, 0},
-                  {0.34f, 0.06f, 0.34f}, {0.95f, 0.45f, 0.1f, 1});
-            Solid(world, "Post", &cone.transform(), PrimitiveType::Cylinder, {0, 0.25f, 0},
-                  {0.16f, 0.2f, 0.16f}, {0.98f, 0.55f, 0.12f, 1});
-            Solid(world, "Stripe", &cone.transform(), PrimitiveType::Cylinder, {0, 0.28f, 0},
-                  {0.17f, 0.04f, 0.17f}, {1, 1, 1, 1});
+            MakeSolid(world, "Base", &cone.transform(), PrimitiveType::Box, {0, 0.03f, 0},
+                      {0.34f, 0.06f, 0.34f}, {0.95f, 0.45f, 0.1f, 1});
+            MakeSolid(world, "Post", &cone.transform(), PrimitiveType::Cylinder, {0, 0.25f, 0},
+                      {0.16f, 0.2f, 0.16f}, {0.98f, 0.55f, 0.12f, 1});
+            MakeSolid(world, "Stripe", &cone.transform(), PrimitiveType::Cylinder, {0, 0.28f, 0},
+                      {0.17f, 0.04f, 0.17f}, {1, 1, 1, 1});
             return cone;
         });
     return engine::Template("L2_Cone", builder);
@@ -108,12 +100,12 @@ void BuildTransitionStage(engine::World& world) {
     light.transform().SetEulerAngles({55.0f, 200.0f, 0.0f});
     light.AddComponent<engine::DirectionalLight>().intensity = 1.1f;
 
-    Solid(world, "Ground", nullptr, PrimitiveType::Plane, {0, -0.02f, 0}, {3, 1, 3},
-          {0.45f, 0.40f, 0.34f, 1});
-    Solid(world, "Yard", nullptr, PrimitiveType::Box, {0, -0.01f, -0.6f}, {7.6f, 0.02f, 9.6f},
-          {0.66f, 0.58f, 0.47f, 1});
-    Solid(world, "Centre", nullptr, PrimitiveType::Cylinder, {0, 0.0f, -0.6f}, {2.0f, 0.02f, 2.0f},
-          {0.93f, 0.16f, 0.45f, 1});
+    MakeSolid(world, "Ground", nullptr, PrimitiveType::Plane, {0, -0.02f, 0}, {3, 1, 3},
+              {0.45f, 0.40f, 0.34f, 1});
+    MakeSolid(world, "Yard", nullptr, PrimitiveType::Box, {0, -0.01f, -0.6f}, {7.6f, 0.02f, 9.6f},
+              {0.66f, 0.58f, 0.47f, 1});
+    MakeSolid(world, "Centre", nullptr, PrimitiveType::Cylinder, {0, 0.0f, -0.6f},
+              {2.0f, 0.02f, 2.0f}, {0.93f, 0.16f, 0.45f, 1});
 
     // The loops, in world space.
     const std::vector<Vec3> loop1 = Rectangle(3.2f, 4.0f, -0.6f, true);
@@ -127,9 +119,9 @@ void BuildTransitionStage(engine::World& world) {
     engine::GameObject& markers = world.CreateObject("PathPoints");
     Path_All& pathAll = markers.AddComponent<Path_All>();
     for (std::size_t i = 0; i < loop1.size(); ++i) {
-        engine::GameObject& point =
-            Solid(world, "Point" + std::to_string(i), &markers.transform(), PrimitiveType::Cylinder,
-                  loop1[i] + Vec3{0, 0.01f, 0}, {0.5f, 0.01f, 0.5f}, {1, 1, 1, 0.9f});
+        engine::GameObject& point = MakeSolid(
+            world, "Point" + std::to_string(i), &markers.transform(), PrimitiveType::Cylinder,
+            loop1[i] + Vec3{0, 0.01f, 0}, {0.5f, 0.01f, 0.5f}, {1, 1, 1, 0.9f});
         pathAll.obj_pathPoints.emplace_back(point);
     }
 
@@ -177,8 +169,9 @@ void BuildTransitionStage(engine::World& world) {
             auto* rig = figure.GetComponent<engine::HumanoidRig>();
             engine::Transform* chest =
                 rig != nullptr ? rig->GetBone(engine::HumanBone::Chest) : nullptr;
-            Solid(world, "Box", chest != nullptr ? chest : &figure.transform(), PrimitiveType::Box,
-                  {0, 0.05f, 0.32f}, {0.5f, 0.4f, 0.4f}, {0.72f, 0.52f, 0.30f, 1});
+            MakeSolid(world, "Box", chest != nullptr ? chest : &figure.transform(),
+                      PrimitiveType::Box, {0, 0.05f, 0.32f}, {0.5f, 0.4f, 0.4f},
+                      {0.72f, 0.52f, 0.30f, 1});
         }
         ++index;
     }
@@ -195,10 +188,10 @@ void BuildTransitionStage(engine::World& world) {
                                        i == 0 ? 20.0f : -20.0f, false);
         auto* rig = g.GetComponent<engine::HumanoidRig>();
         if (engine::Transform* head = rig != nullptr ? rig->head() : nullptr) {
-            Solid(world, "Mask", head, PrimitiveType::Sphere, {0, 0.1f, 0.02f},
-                  {0.27f, 0.3f, 0.27f}, {0.05f, 0.05f, 0.07f, 1});
-            Solid(world, "Mark", head, PrimitiveType::Box, {0, 0.12f, 0.15f}, {0.08f, 0.08f, 0.02f},
-                  {0.95f, 0.95f, 0.95f, 1});
+            MakeSolid(world, "Mask", head, PrimitiveType::Sphere, {0, 0.1f, 0.02f},
+                      {0.27f, 0.3f, 0.27f}, {0.05f, 0.05f, 0.07f, 1});
+            MakeSolid(world, "Mark", head, PrimitiveType::Box, {0, 0.12f, 0.15f},
+                      {0.08f, 0.08f, 0.02f}, {0.95f, 0.95f, 0.95f, 1});
         }
     }
 }
