@@ -7,8 +7,8 @@
 #include "platform/core/wall_clock.h"
 #include "platform/services/analytics.h"
 #include "platform/storage/player_prefs.h"
-#include "shell/data_manager.h"
-#include "shell/game_save.h"
+#include "shell/core/data_manager.h"
+#include "shell/core/game_save.h"
 
 namespace game {
 namespace {

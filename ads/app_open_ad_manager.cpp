@@ -6,9 +6,9 @@
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/services/app_open_ads.h"
-#include "shell/data_manager.h"
-#include "shell/game_manager.h"
-#include "shell/shell_hooks.h"
+#include "shell/core/data_manager.h"
+#include "shell/core/game_manager.h"
+#include "shell/core/shell_hooks.h"
 
 namespace game {
 namespace {

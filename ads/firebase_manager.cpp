@@ -9,9 +9,9 @@
 #include "platform/services/analytics.h"
 #include "platform/services/device.h"
 #include "platform/services/remote_config.h"
-#include "shell/data_manager.h"
-#include "shell/game_save.h"
-#include "shell/shell_hooks.h"
+#include "shell/core/data_manager.h"
+#include "shell/core/game_save.h"
+#include "shell/core/shell_hooks.h"
 
 namespace game {
 namespace {

@@ -12,9 +12,9 @@
 #include "platform/core/world.h"
 #include "platform/services/ad_network.h"
 #include "platform/services/device.h"
-#include "shell/data_manager.h"
-#include "shell/game_manager.h"
-#include "shell/shell_hooks.h"
+#include "shell/core/data_manager.h"
+#include "shell/core/game_manager.h"
+#include "shell/core/shell_hooks.h"
 
 namespace game {
 namespace {

@@ -6,9 +6,9 @@
 #include "platform/core/log.h"
 #include "platform/input/scripted_input.h"
 #include "platform/ui/ui_system.h"
+#include "shell/core/game_enums.h"
+#include "shell/core/game_manager.h"
 #include "shell/form_loading.h"
-#include "shell/game_enums.h"
-#include "shell/game_manager.h"
 #include "shell/popups.h"
 #include "shell/scene_manager.h"
 

@@ -8,26 +8,18 @@
 #include "app/engine_setup.h"
 #include "app/sandbox_scene.h"
 #include "app/screen_links.h"
+#include "minigames/minigame_table.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/storage/player_prefs.h"
-#include "shell/game_enums.h"
+#include "shell/core/game_enums.h"
 #include "shell/home/register_home.h"
-#include "shell/popups/register_popups.h"
-#include "shell/shell_scenes.h"
-#ifdef SD_HAS_MINIGAME_red_light_green_light
-#include "minigames/red_light_green_light/register.h"
-#endif
-#ifdef SD_HAS_SHELL_levels
 #include "shell/levels/register_levels.h"
-#endif
-#ifdef SD_HAS_SHELL_settings
+#include "shell/popups/register_popups.h"
 #include "shell/settings/register_settings.h"
-#endif
-#ifdef SD_HAS_SHELL_skins
+#include "shell/shell_scenes.h"
 #include "shell/skins/register_skins.h"
-#endif
 
 int main(int argc, char** argv) {
     app::ParsedCommandLine parsed = app::ParseCommandLine(argc, argv);
@@ -49,20 +41,12 @@ int main(int argc, char** argv) {
     app::InstallSubsystems(engine, options);
     app::RegisterSandboxScene(engine);
     game::RegisterShellPopups(engine);
-#ifdef SD_HAS_SHELL_levels
     game::RegisterLevelsAndTransition(engine);
-#endif
-#ifdef SD_HAS_SHELL_settings
     game::RegisterSettingsPopups(engine);
-#endif
-#ifdef SD_HAS_SHELL_skins
     game::RegisterSkinsPopup(engine);
-#endif
     game::RegisterHomeScene(engine);
-#ifdef SD_HAS_MINIGAME_red_light_green_light
-    game::RegisterRedLightGreenLight(engine);
-    game::SetRedLightAutoplay(options.autoplay);
-#endif
+    game::RegisterMiniGames(engine, game::AllMiniGames(),
+                            options.autoplay ? game::Pilot::Autopilot : game::Pilot::Person);
     game::RegisterShellScenes(engine);
     app::LinkShellScreens();
     app::InstallAutoplay(engine, options);

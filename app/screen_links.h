@@ -1,6 +1,6 @@
 #pragma once
-// Connects shell screens and mini-game parts that may not include each other: the skins screen
-// dresses the home figure and moves the home camera, which the mini-game's camera rig owns.
+// The one place where the shell's screens are connected at start-up where they may not include
+// each other: the home stage's player figure is dressed by the skin manager.
 
 namespace app {
 

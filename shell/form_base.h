@@ -7,7 +7,7 @@
 
 #include "platform/anim/ui_animation.h"
 #include "platform/core/behaviour.h"
-#include "shell/game_enums.h"
+#include "shell/core/game_enums.h"
 
 namespace game {
 

@@ -7,10 +7,10 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/ui/rect_transform.h"
-#include "shell/data_manager.h"
-#include "shell/game_manager.h"
+#include "shell/core/data_manager.h"
+#include "shell/core/game_manager.h"
+#include "shell/core/sound.h"
 #include "shell/scene_manager.h"
-#include "shell/sound.h"
 
 namespace game {
 namespace {
@@ -82,7 +82,7 @@ void Form_Loading::SelectCharacter(int idChar) {
 
 void Form_Loading::PlayClick() {
     if (GameManager::ins && GameManager::ins->soundManager) {
-        if (auto* sound = dynamic_cast<SoundManager*>(GameManager::ins->soundManager.Get())) {
+        if (auto* sound = GameManager::ins->soundManager.Get()) {
             sound->PlayClick();
         }
     }

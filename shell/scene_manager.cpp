@@ -7,9 +7,9 @@
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
-#include "shell/data_manager.h"
-#include "shell/game_manager.h"
-#include "shell/shell_hooks.h"
+#include "shell/core/data_manager.h"
+#include "shell/core/game_manager.h"
+#include "shell/core/shell_hooks.h"
 
 namespace game {
 namespace {
@@ -206,6 +206,7 @@ void SceneManager::ShowPopup_EndGame(bool isWin, bool isLoseItRevive) {
     if (PopupEndGameBase* open = popup_EndGame.Get(); open && open->gameObject().activeSelf()) {
         return;  // a second report while it shows is ignored
     }
+    session_.MarkDecided(isWin);
     GameManager* gm = GameManager::ins.Get();
     if (gm == nullptr) return;
     if (PopupEndGameBase* popup = Prepare(popup_EndGame, gm->popup_EndGame, "Popup_EndGame")) {
@@ -216,9 +217,14 @@ void SceneManager::ShowPopup_EndGame(bool isWin, bool isLoseItRevive) {
 }
 
 void SceneManager::ShowPopup_Revive(std::function<void()> c) {
+    if (session_.decided()) {
+        engine::Log::Info("mini-game: a revive request ignored, the result is already decided");
+        return;
+    }
     GameManager* gm = GameManager::ins.Get();
     if (gm == nullptr) return;
     if (PopupReviveBase* popup = Prepare(popup_Revive, gm->popup_Revive, "Popup_Revive")) {
+        session_.MarkReviving();
         popup->actionRevive = std::move(c);
         popup->Show();
     }

@@ -3,8 +3,8 @@
 // resumes the game clock, blocks input for given times, closes the topmost popup on the back
 // key, opens each kind of popup, and changes scene.
 //
-// The mini-game contract: call ShowPopup_EndGame(isWin, false) once when the mini-game ends;
-// call ShowPopup_Revive(c) when the player died and may come back (c restores the player).
+// Mini-games end through session() (MiniGameSession): it opens the end-of-game and revive
+// popups below exactly once. Opening the end popup directly also decides the session.
 
 #include <functional>
 #include <string>
@@ -12,8 +12,9 @@
 
 #include "platform/core/behaviour.h"
 #include "platform/core/scene_registry.h"
+#include "shell/core/game_enums.h"
 #include "shell/form_base.h"
-#include "shell/game_enums.h"
+#include "shell/minigame_session.h"
 #include "shell/popups.h"
 
 namespace game {
@@ -48,6 +49,9 @@ class SceneManager : public engine::Behaviour {
     void BlockInput(bool isBlock);
     bool IsInputBlocked() const;
 
+    // The scene's mini-game contract (result, revive, rank).
+    MiniGameSession& session() { return session_; }
+
     void ShowPopup_EndGame(bool isWin, bool isLoseItRevive);
     void ShowPopup_Revive(std::function<void()> c);
     void ShowPopup_Rate();
@@ -75,6 +79,7 @@ class SceneManager : public engine::Behaviour {
     engine::Routine CountDownBlock();
 
     bool countdownRunning_ = false;
+    MiniGameSession session_;
 };
 
 }  // namespace game

@@ -10,12 +10,12 @@
 #include "platform/services/service_config.h"
 #include "platform/ui/ui_factory.h"
 #include "shell/ad_overlay.h"
-#include "shell/data_manager.h"
+#include "shell/core/data_manager.h"
+#include "shell/core/game_manager.h"
+#include "shell/core/sound.h"
 #include "shell/form_loading.h"
-#include "shell/game_manager.h"
 #include "shell/scene_manager.h"
 #include "shell/scene_setup.h"
-#include "shell/sound.h"
 
 namespace game {
 namespace {
@@ -185,7 +185,7 @@ void BuildRunLongManagers(engine::World& world) {
     SoundObject& clickSound = click.AddComponent<SoundObject>();
     clickSound.listDataSound.push_back({engine::MakeGameClip("click"), 1.0f, 0.0f, 1.0f, false});
     sound.sound_Click = engine::Ref<SoundObject>(clickSound);
-    gm.soundManager = engine::Ref<engine::Behaviour>(&sound);
+    gm.soundManager = engine::Ref<SoundManager>(&sound);
 
     engine::GameObject& ads = world.CreateObject("MaxManager");
     MaxManager& max = ads.AddComponent<MaxManager>();

@@ -16,9 +16,9 @@
 #include "common/humanoid_setup.h"
 #include "minigames/red_light_green_light/ai_cone_detection.h"
 #include "minigames/red_light_green_light/doll.h"
+#include "minigames/red_light_green_light/module.h"
 #include "minigames/red_light_green_light/player_base.h"
 #include "minigames/red_light_green_light/red_light_green_light.h"
-#include "minigames/red_light_green_light/register.h"
 #include "minigames/red_light_green_light/rlgl_form.h"
 #include "platform/anim/anim_system.h"
 #include "platform/anim/humanoid_poses.h"
@@ -37,8 +37,8 @@
 #include "platform/render/renderer.h"
 #include "platform/storage/player_prefs.h"
 #include "platform/ui/ui_system.h"
-#include "shell/data_manager.h"
-#include "shell/game_manager.h"
+#include "shell/core/data_manager.h"
+#include "shell/core/game_manager.h"
 
 namespace {
 
@@ -112,7 +112,8 @@ void BM_BusiestFrame(benchmark::State& state) {
         engine.world().DontDestroyOnLoad(go);
     }
     engine.Frame(kFrame);
-    RegisterRedLightGreenLight(engine);
+    const MiniGameModule modules[] = {MiniGameModule_red_light_green_light()};
+    RegisterMiniGames(engine, modules, Pilot::Person);
     engine.LoadSceneNow("RedLightGreenLight");
     engine.world().CreateObject("Treadmill").AddComponent<Treadmill>();
     for (int i = 0; i < 60; ++i)

@@ -12,7 +12,7 @@
 #include "platform/physics/physics.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
-#include "shell/game_manager.h"
+#include "shell/core/game_manager.h"
 
 namespace game {
 namespace {

@@ -1,16 +1,17 @@
 #pragma once
-// The autopilot: plays Red Light Green Light like a careful player, through the same input
-// layer as a person. It holds a finger down while the green sign shows, lets go a safe margin
-// before the doll turns so the body has stopped by the time the doll watches, and never holds
-// while the doll faces the track.
+// Two scripted players of Red Light Green Light, both acting through the scripted input as a
+// person does.
+//
+// RlglAutopilot plays like a careful player who watches and listens: it holds a finger down
+// while the green sign shows and the doll looks away, and lets go a safe margin before the
+// song it hears ends (the doll turns when its song stops); it never holds while the red sign
+// shows or the doll's head faces the track.
+//
+// RlglCarelessPlayer never lets go once the match has started: the doll catches it.
 
 #include "platform/core/behaviour.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
-
-namespace engine {
-class World;
-}
 
 namespace game {
 
@@ -18,8 +19,7 @@ class RedLightGreenLight;
 
 class RlglAutopilot : public engine::Behaviour {
   public:
-    engine::Ref<RedLightGreenLight> match;
-    // Let go this long before the doll turns (the doll watches 0.5 s after it turns).
+    // Let go this long before the song ends.
     float safety = 0.3f;
     engine::Vec2 finger{270.0f, 260.0f};
     bool holding = false;
@@ -29,10 +29,17 @@ class RlglAutopilot : public engine::Behaviour {
 
   private:
     void Press(bool down);
+    bool greenShown_ = false;
+    bool songHeard_ = false;
 };
 
-// Adds the autopilot to the match of the scene now in `world` (logged and skipped when the
-// scene has none).
-void AddRedLightAutopilot(engine::World& world);
+class RlglCarelessPlayer : public engine::Behaviour {
+  public:
+    engine::Vec2 finger{270.0f, 260.0f};
+    void Update() override;
+
+  private:
+    bool holding_ = false;
+};
 
 }  // namespace game

@@ -8,8 +8,8 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/random.h"
-#include "shell/data_manager.h"
-#include "shell/sound.h"
+#include "shell/core/data_manager.h"
+#include "shell/core/sound.h"
 
 namespace game {
 namespace {

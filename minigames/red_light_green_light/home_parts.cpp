@@ -7,9 +7,10 @@
 #include "platform/core/world.h"
 #include "platform/render/camera.h"
 #include "platform/ui/text.h"
-#include "shell/constant.h"
+#include "shell/core/constant.h"
 #include "shell/home/form_home.h"
 #include "shell/home/home_stage.h"
+#include "shell/skins/popup_skin.h"
 
 namespace game {
 namespace {
@@ -91,6 +92,12 @@ void RegisterRedLightHomeParts() {
     if (added) return;
     added = true;
     HomeStageHooks().push_back(DressHomeStage);
+    // The skins popup looks at the figure from the camera rig's skin position.
+    Popup_Skin::onSkinPopup = [](bool open) {
+        if (camFollower* camera = camFollower::Instance.Get()) {
+            camera->state = open ? camFollower::kStateSkin : camFollower::kStateHome;
+        }
+    };
 }
 
 }  // namespace game

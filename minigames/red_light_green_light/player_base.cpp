@@ -14,9 +14,9 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/services/device.h"
-#include "shell/data_manager.h"
-#include "shell/game_manager.h"
-#include "shell/sound.h"
+#include "shell/core/data_manager.h"
+#include "shell/core/game_manager.h"
+#include "shell/core/sound.h"
 
 namespace game {
 namespace {

@@ -12,10 +12,10 @@
 #include "platform/core/random.h"
 #include "platform/input/input.h"
 #include "platform/physics/rigidbody.h"
-#include "shell/data_manager.h"
-#include "shell/game_manager.h"
+#include "shell/core/data_manager.h"
+#include "shell/core/game_manager.h"
+#include "shell/core/sound.h"
 #include "shell/scene_manager.h"
-#include "shell/sound.h"
 
 namespace game {
 namespace {
@@ -174,7 +174,13 @@ void RedLightGreenLight::ReportEnd(bool isWin) {
     ++endReportCount;
     lastEndWin = isWin;
     engine::Log::Info("RedLightGreenLight: end of the match, win {}", isWin);
-    if (SceneManager::ins) SceneManager::ins->ShowPopup_EndGame(isWin, false);
+    if (RlglGamePlayForm* f = form.Get()) {
+        if (isWin) {
+            f->ReportWin();
+        } else {
+            f->ReportLoss();
+        }
+    }
 }
 
 void RedLightGreenLight::ReportPlayerWin() {
@@ -185,7 +191,7 @@ void RedLightGreenLight::ReportPlayerWin() {
             const PlayerBase* p = listAllPlayer[i].Get();
             if (p != nullptr && !p->IsDead() && HasCrossed(*p, zMax)) ++finished;
         }
-        f->top = 1 + finished;
+        f->SetRank(1 + finished);
     }
     ReportEnd(true);
 }
@@ -199,8 +205,8 @@ void RedLightGreenLight::OnPlayerDied() {
         if (rlgl::ChooseAfterDeath(left) == rlgl::AfterDeath::Revive) {
             ++self->reviveOfferCount;
             self->PauseSounds(true);
-            if (SceneManager::ins) {
-                SceneManager::ins->ShowPopup_Revive([self] {
+            if (RlglGamePlayForm* form = self->form.Get()) {
+                form->RequestRevive([self] {
                     if (!self) return;
                     self->PauseSounds(false);
                     if (self->myPlayer) self->myPlayer->Reborn();

@@ -34,9 +34,9 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_factory.h"
-#include "shell/data_manager.h"
+#include "shell/core/data_manager.h"
+#include "shell/core/sound.h"
 #include "shell/scene_setup.h"
-#include "shell/sound.h"
 
 namespace game {
 namespace {
@@ -231,13 +231,9 @@ engine::GameObject& Sign(engine::World& world, engine::Transform& parent, const 
     return panel.gameObject();
 }
 
-RlglGamePlayForm& BuildForm(engine::World& world, SceneManager& nav, engine::Transform& canvas) {
-    engine::RectTransform& root = ui::CreateElement(world, "Form_GamePlay", canvas);
-    root.Stretch();
-    RlglGamePlayForm& form = root.gameObject().AddComponent<RlglGamePlayForm>();
-    form.idForm = FormUI::RedLightGreenLight;
-    nav.formCurrent = engine::Ref<FormBase>(&form);
-    nav.form_GamePlay = nav.formCurrent;
+RlglGamePlayForm& BuildForm(engine::World& world, SceneUi& scene, FormUI id) {
+    RlglGamePlayForm& form = BuildGamePlayForm<RlglGamePlayForm>(world, scene, id);
+    engine::RectTransform& root = RectOf(form);
 
     auto effect = [&](const char* name, Vec4 color) -> engine::GameObject& {
         engine::Image& image =
@@ -270,13 +266,18 @@ RlglGamePlayForm& BuildForm(engine::World& world, SceneManager& nav, engine::Tra
     form.obj_EffectDie =
         engine::Ref<engine::GameObject>(effect("EffectDie", {0.7f, 0.0f, 0.0f, 0.25f}));
 
-    engine::Image& clockPanel = ui::CreateImage(world, "ClockPanel", root.transform(), {0, -150},
+    // The match's clock: the in-game form's clock label, larger, on a dark panel.
+    engine::Image& clockPanel = ui::CreateImage(world, "ClockPanel", root.transform(), {0, -290},
                                                 {420, 150}, {0.05f, 0.06f, 0.1f, 0.75f});
     RectOf(clockPanel).SetAnchors({0.5f, 1}, {0.5f, 1});
     clockPanel.raycastTarget = false;
-    engine::Text& clock =
-        Label(world, "txt_Time", clockPanel.transform(), "00:30", 110, {420, 150});
-    form.txt_Time = engine::Ref<engine::Text>(clock);
+    clockPanel.transform().SetAsFirstSibling();
+    if (engine::Text* clock = form.txt_Time.Get()) {
+        clock->fontSize = 110;
+        clock->text = "00:30";
+        RectOf(*clock).anchoredPosition = {0, -290};
+        RectOf(*clock).sizeDelta = {420, 150};
+    }
 
     engine::GameObject& red = Sign(world, root.transform(), "ImgRedLight", "RED LIGHT", kRed);
     red.SetActive(false);
@@ -455,9 +456,10 @@ Doll& BuildDoll(engine::World& world, RedLightGreenLight& match, const RlglSetti
     return doll;
 }
 
-RlglSceneParts BuildRedLightGreenLightScene(engine::World& world, const RlglSettings& s) {
+RlglSceneParts BuildRedLightGreenLightScene(engine::World& world, const RlglSettings& s,
+                                            FormUI id) {
     SceneUi sceneUi = BuildSceneNavigator(world);
-    RlglGamePlayForm& form = BuildForm(world, sceneUi.navigator, sceneUi.formCanvas);
+    RlglGamePlayForm& form = BuildForm(world, sceneUi, id);
 
     // Steering reads the finger before the match drives the player in the same step.
     world.CreateObject("TouchRotateSingle").AddComponent<TouchRotateSingle>();

@@ -4,6 +4,7 @@
 
 #include "minigames/red_light_green_light/rlgl_settings.h"
 #include "platform/core/math.h"
+#include "shell/core/game_enums.h"
 
 namespace engine {
 class Transform;
@@ -35,6 +36,7 @@ struct RlglSceneParts {
 };
 
 // The whole scene, navigator included.
-RlglSceneParts BuildRedLightGreenLightScene(engine::World& world, const RlglSettings& settings);
+RlglSceneParts BuildRedLightGreenLightScene(engine::World& world, const RlglSettings& settings,
+                                            FormUI id = FormUI::RedLightGreenLight_reskin);
 
 }  // namespace game

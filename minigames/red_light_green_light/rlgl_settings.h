@@ -1,6 +1,7 @@
 #pragma once
 // The numbers of the Red Light Green Light scene: the track, the doll, the cone, the
-// contestants' bodies, the guards and the camera. Defaults are the shipped scene.
+// contestants' bodies, the guards and the camera. Defaults are in code; the scene's file in
+// assets/scenes/ overrides them (shell/kit/scene_settings.h).
 
 #include <vector>
 
@@ -61,6 +62,45 @@ struct RlglSettings {
 
     // --- autopilot: let go this long before the doll turns
     float autopilotSafety = 0.3f;
+
+    template <typename Visitor>
+    void Describe(Visitor& v) {
+        v("trackWidth", trackWidth);
+        v("trackNear", trackNear);
+        v("trackFar", trackFar);
+        v("startZ", startZ);
+        v("startAreaZ", startAreaZ);
+        v("startSpreadX", startSpreadX);
+        v("startRowDepth", startRowDepth);
+        v("botStartJitter", botStartJitter);
+        v("botStartPauseMax", botStartPauseMax);
+        v("dummyPlaces", dummyPlaces);
+        v("dummyCount", dummyCount);
+        v("dollZ", dollZ);
+        v("dollScale", dollScale);
+        v("headTurnSeconds", headTurnSeconds);
+        v("coneHeight", coneHeight);
+        v("coneLength", coneLength);
+        v("coneAngleOfView", coneAngleOfView);
+        v("conePrecision", conePrecision);
+        v("coneStartDistance", coneStartDistance);
+        v("redZoneY", redZoneY);
+        v("redZoneColor", redZoneColor);
+        v("bodyMass", bodyMass);
+        v("bodyDrag", bodyDrag);
+        v("bodyRadius", bodyRadius);
+        v("bodyHeight", bodyHeight);
+        v("outlineSeen", outlineSeen);
+        v("outlineCaught", outlineCaught);
+        v("guardsPerSide", guardsPerSide);
+        v("guardX", guardX);
+        v("guardZ0", guardZ0);
+        v("guardSpacing", guardSpacing);
+        v("cameraOffset", cameraOffset);
+        v("cameraLookAhead", cameraLookAhead);
+        v("cameraFieldOfView", cameraFieldOfView);
+        v("autopilotSafety", autopilotSafety);
+    }
 };
 
 }  // namespace game

@@ -8,18 +8,18 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/ui/image.h"
-#include "shell/data_manager.h"
-#include "shell/game_manager.h"
+#include "shell/core/data_manager.h"
+#include "shell/core/game_manager.h"
+#include "shell/core/shell_hooks.h"
+#include "shell/core/sound.h"
 #include "shell/scene_manager.h"
-#include "shell/shell_hooks.h"
-#include "shell/sound.h"
 
 namespace game {
 namespace {
 
 SoundManager* Sound() {
     GameManager* gm = GameManager::ins.Get();
-    return gm != nullptr ? dynamic_cast<SoundManager*>(gm->soundManager.Get()) : nullptr;
+    return gm != nullptr ? gm->soundManager.Get() : nullptr;
 }
 
 void SetText(engine::Ref<engine::Text>& label, std::string text) {

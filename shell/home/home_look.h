@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/anim/humanoid_rig.h"
-#include "shell/game_save.h"
+#include "shell/core/game_save.h"
 
 namespace game {
 

@@ -13,8 +13,8 @@
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/text3d.h"
-#include "shell/constant.h"
-#include "shell/data_manager.h"
+#include "shell/core/constant.h"
+#include "shell/core/data_manager.h"
 #include "shell/home/home_look.h"
 
 namespace game {

@@ -4,7 +4,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
-#include "shell/game_manager.h"
+#include "shell/core/game_manager.h"
 #include "shell/scene_manager.h"
 
 namespace game {

@@ -3,10 +3,10 @@
 #include "ads/firebase_manager.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
-#include "shell/data_manager.h"
-#include "shell/game_manager.h"
+#include "shell/core/data_manager.h"
+#include "shell/core/game_manager.h"
+#include "shell/core/sound.h"
 #include "shell/scene_manager.h"
-#include "shell/sound.h"
 
 namespace game {
 namespace {
@@ -14,7 +14,7 @@ namespace {
 void PlayClick() {
     GameManager* gm = GameManager::ins.Get();
     if (gm == nullptr) return;
-    if (auto* sound = dynamic_cast<SoundManager*>(gm->soundManager.Get())) sound->PlayClick();
+    if (auto* sound = gm->soundManager.Get()) sound->PlayClick();
 }
 
 void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {

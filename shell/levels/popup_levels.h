@@ -10,8 +10,8 @@
 #include "platform/ui/image.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/text.h"
+#include "shell/core/game_enums.h"
 #include "shell/form_base.h"
-#include "shell/game_enums.h"
 
 namespace game {
 

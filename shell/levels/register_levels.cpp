@@ -5,8 +5,8 @@
 
 #include "platform/core/game_object.h"
 #include "platform/ui/ui_factory.h"
+#include "shell/core/game_manager.h"
 #include "shell/form_loading.h"
-#include "shell/game_manager.h"
 #include "shell/levels/loading2_parts.h"
 #include "shell/levels/popup_levels.h"
 #include "shell/levels/transition_stage.h"

@@ -8,9 +8,9 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/ui/rect_transform.h"
-#include "shell/data_manager.h"
-#include "shell/game_manager.h"
-#include "shell/popups/popup_scene_link.h"
+#include "shell/core/data_manager.h"
+#include "shell/core/game_manager.h"
+#include "shell/minigame_session.h"
 #include "shell/popups/popup_services.h"
 #include "shell/popups/progress_rules.h"
 #include "shell/scene_manager.h"
@@ -22,8 +22,8 @@ constexpr const char* kReportFailed =
     "Lỗi gửi sự kiện kết thúc màn chơi và thuộc tính người dùng: {}";
 
 int PlayerTop() {
-    PopupSceneLink* link = PopupSceneLink::Current();
-    return link != nullptr && link->playerTop ? link->playerTop() : 0;
+    const MiniGameSession* session = MiniGameSession::Current();
+    return session != nullptr ? session->rank() : 0;
 }
 
 }  // namespace

@@ -6,9 +6,9 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
-#include "shell/constant.h"
-#include "shell/data_manager.h"
-#include "shell/popups/popup_scene_link.h"
+#include "shell/core/constant.h"
+#include "shell/core/data_manager.h"
+#include "shell/minigame_session.h"
 #include "shell/popups/popup_services.h"
 #include "shell/scene_manager.h"
 
@@ -24,8 +24,9 @@ void Popup_Revive::Show() {
         leaving_ = false;
         isWacthingVideoAds = false;
         if (DataManager::ins) DataManager::ins->gameSave.dieCount_levelCur += 1;
-        if (PopupSceneLink* link = PopupSceneLink::Current(); link && link->pauseSounds) {
-            link->pauseSounds();
+        if (MiniGameSession* session = MiniGameSession::Current();
+            session && session->onRevivePopupOpened) {
+            session->onRevivePopupOpened();
         }
     }
     if (engine::Text* money = txt_Money.Get()) money->SetText(std::to_string(Constant::costRevive));
@@ -79,9 +80,10 @@ void Popup_Revive::Resume(bool revived) {
     countdown_ = {};
     Close(true);
     if (SceneManager::ins) SceneManager::ins->isPause = false;
-    PopupSceneLink* link = PopupSceneLink::Current();
-    if (revived && link != nullptr && link->rebornPlayer) link->rebornPlayer();
-    if (link != nullptr && link->resumeSounds) link->resumeSounds();
+    if (MiniGameSession* session = MiniGameSession::Current()) {
+        session->ReviveClosed(revived);
+        if (session->onRevivePopupClosed) session->onRevivePopupClosed();
+    }
 }
 
 void Popup_Revive::Btn_LoseIt() {

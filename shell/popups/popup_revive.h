@@ -8,8 +8,8 @@
 #include "platform/core/coroutine.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "shell/core/sound.h"
 #include "shell/popups.h"
-#include "shell/sound.h"
 
 namespace game {
 

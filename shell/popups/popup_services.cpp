@@ -3,9 +3,9 @@
 #include "ads/firebase_manager.h"
 #include "ads/max_manager.h"
 #include "platform/core/log.h"
-#include "shell/data_manager.h"
-#include "shell/game_manager.h"
-#include "shell/sound.h"
+#include "shell/core/data_manager.h"
+#include "shell/core/game_manager.h"
+#include "shell/core/sound.h"
 
 namespace game::popups {
 namespace {
@@ -18,7 +18,7 @@ bool RewardsWithoutAds() {
 
 void PlayClick() {
     if (!GameManager::ins) return;
-    if (auto* sound = dynamic_cast<SoundManager*>(GameManager::ins->soundManager.Get())) {
+    if (auto* sound = GameManager::ins->soundManager.Get()) {
         sound->PlayClick();
     }
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "shell/data_skin.h"
+#include "shell/core/data_skin.h"
 
 namespace game {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "shell/game_save.h"
+#include "shell/core/game_save.h"
 
 namespace game {
 

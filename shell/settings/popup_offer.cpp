@@ -3,8 +3,8 @@
 #include "ads/firebase_manager.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
-#include "shell/data_manager.h"
-#include "shell/game_manager.h"
+#include "shell/core/data_manager.h"
+#include "shell/core/game_manager.h"
 #include "shell/scene_manager.h"
 #include "shell/settings/settings_kit.h"
 

@@ -3,7 +3,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
-#include "shell/data_manager.h"
+#include "shell/core/data_manager.h"
 #include "shell/settings/settings_kit.h"
 
 namespace game {

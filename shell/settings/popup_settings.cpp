@@ -5,10 +5,10 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
-#include "shell/data_manager.h"
-#include "shell/game_manager.h"
+#include "shell/core/data_manager.h"
+#include "shell/core/game_manager.h"
+#include "shell/core/sound.h"
 #include "shell/settings/settings_kit.h"
-#include "shell/sound.h"
 
 namespace game {
 
@@ -87,7 +87,7 @@ void Popup_Settings::BtnReloadMusic() {
         Percent(slider_Music, DataManager::ins->gameSave.volumeMusic);
     DataManager::ins->SaveGame();
     if (!GameManager::ins) return;
-    if (auto* sound = dynamic_cast<SoundManager*>(GameManager::ins->soundManager.Get())) {
+    if (auto* sound = GameManager::ins->soundManager.Get()) {
         sound->ReloadMusic();
     }
 }

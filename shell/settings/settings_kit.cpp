@@ -9,9 +9,9 @@
 #include "platform/services/device.h"
 #include "platform/ui/image.h"
 #include "platform/ui/ui_factory.h"
-#include "shell/data_manager.h"
-#include "shell/game_manager.h"
-#include "shell/sound.h"
+#include "shell/core/data_manager.h"
+#include "shell/core/game_manager.h"
+#include "shell/core/sound.h"
 
 namespace game::settings {
 
@@ -21,7 +21,7 @@ using engine::Vec4;
 
 void PlayClick() {
     if (!GameManager::ins) return;
-    if (auto* sound = dynamic_cast<SoundManager*>(GameManager::ins->soundManager.Get())) {
+    if (auto* sound = GameManager::ins->soundManager.Get()) {
         sound->PlayClick();
     }
 }

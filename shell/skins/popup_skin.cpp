@@ -5,17 +5,17 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
-#include "shell/data_manager.h"
-#include "shell/game_manager.h"
+#include "shell/core/data_manager.h"
+#include "shell/core/game_manager.h"
+#include "shell/core/sound.h"
 #include "shell/scene_manager.h"
-#include "shell/sound.h"
 
 namespace game {
 namespace {
 
 void PlayClick() {
     if (!GameManager::ins) return;
-    if (auto* sound = dynamic_cast<SoundManager*>(GameManager::ins->soundManager.Get())) {
+    if (auto* sound = GameManager::ins->soundManager.Get()) {
         sound->PlayClick();
     }
 }

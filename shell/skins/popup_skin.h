@@ -8,9 +8,9 @@
 
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
-#include "shell/data_skin.h"
+#include "shell/core/data_skin.h"
+#include "shell/core/game_save.h"
 #include "shell/form_base.h"
-#include "shell/game_save.h"
 #include "shell/skins/player_skin_manager.h"
 
 namespace game {

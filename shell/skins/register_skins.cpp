@@ -11,8 +11,8 @@
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_factory.h"
-#include "shell/data_skin.h"
-#include "shell/game_enums.h"
+#include "shell/core/data_skin.h"
+#include "shell/core/game_enums.h"
 #include "shell/skins/popup_skin.h"
 #include "shell/skins/skin_looks.h"
 

@@ -13,9 +13,9 @@
 #include "platform/core/game_object.h"
 #include "platform/services/services.h"
 #include "platform/storage/player_prefs.h"
-#include "shell/data_manager.h"
-#include "shell/game_manager.h"
-#include "shell/shell_hooks.h"
+#include "shell/core/data_manager.h"
+#include "shell/core/game_manager.h"
+#include "shell/core/shell_hooks.h"
 
 namespace game::test {
 

@@ -17,16 +17,16 @@
 #include "platform/services/services.h"
 #include "platform/storage/player_prefs.h"
 #include "platform/ui/ui_system.h"
-#include "shell/data_manager.h"
-#include "shell/game_manager.h"
-#include "shell/game_save.h"
+#include "shell/core/data_manager.h"
+#include "shell/core/game_manager.h"
+#include "shell/core/game_save.h"
 #include "shell/popups/register_popups.h"
 #if SD_E2E_HOME
 #include "platform/physics/physics_world.h"
 #include "shell/home/register_home.h"
 #endif
+#include "shell/core/shell_hooks.h"
 #include "shell/scene_manager.h"
-#include "shell/shell_hooks.h"
 #include "shell/shell_scenes.h"
 #include "tests/e2e/test_minigame.h"
 

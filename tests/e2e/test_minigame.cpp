@@ -4,7 +4,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/ui/ui_factory.h"
-#include "shell/game_enums.h"
+#include "shell/core/game_enums.h"
 #include "shell/scene_manager.h"
 #include "shell/scene_setup.h"
 

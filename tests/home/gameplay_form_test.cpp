@@ -2,7 +2,7 @@
 
 #include "home_fixture.h"
 #include "platform/ui/canvas_group.h"
-#include "shell/sound.h"
+#include "shell/core/sound.h"
 
 namespace game::test {
 namespace {
@@ -38,14 +38,14 @@ TEST_F(GamePlayFormTest, ShownFormSilencesTheMusicAndShowsTheLevel) {
     EXPECT_EQ(form.idForm, FormUI::TugOfWar_Reskin);
     EXPECT_EQ(form.miniGame, MiniGame::TugOfWar_Reskin);
     EXPECT_EQ(form.txt_Level->text, "Level 3");
-    auto* music = dynamic_cast<SoundManager*>(GameManager::ins->soundManager.Get());
+    auto* music = GameManager::ins->soundManager.Get();
     ASSERT_NE(music, nullptr);
     EXPECT_FALSE(music->enabled());
     ASSERT_NE(FormGroup(), nullptr);
     EXPECT_FLOAT_EQ(FormGroup()->alpha, 1.0f);
 
     EXPECT_FALSE(form.txt_Top->gameObject().activeSelf()) << "no rank yet";
-    form.top = 3;
+    form.SetRank(3);
     Run(0.05);
     EXPECT_TRUE(form.txt_Top->gameObject().activeSelf());
     EXPECT_EQ(form.txt_Top->text, "TOP #3");

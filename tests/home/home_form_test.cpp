@@ -2,8 +2,8 @@
 
 #include "home_fixture.h"
 #include "platform/core/world.h"
+#include "shell/core/sound.h"
 #include "shell/home/piggy_bank.h"
-#include "shell/sound.h"
 
 namespace game::test {
 namespace {
@@ -58,7 +58,7 @@ TEST_F(HomeTest, CountersShowTheRecord) {
         if (c.seasonShown) {
             EXPECT_EQ(home.txt_Season->text, c.seasonText);
         }
-        auto* music = dynamic_cast<SoundManager*>(GameManager::ins->soundManager.Get());
+        auto* music = GameManager::ins->soundManager.Get();
         ASSERT_NE(music, nullptr);
         EXPECT_TRUE(music->enabled()) << "the home screen plays the music";
         int shown = 0;

@@ -22,16 +22,16 @@
 #include "platform/services/services.h"
 #include "platform/storage/player_prefs.h"
 #include "platform/ui/ui_system.h"
-#include "shell/data_manager.h"
-#include "shell/game_manager.h"
+#include "shell/core/data_manager.h"
+#include "shell/core/game_manager.h"
+#include "shell/core/shell_hooks.h"
+#include "shell/minigame_session.h"
 #include "shell/popups/popup_endgame.h"
 #include "shell/popups/popup_revive.h"
-#include "shell/popups/popup_scene_link.h"
 #include "shell/popups/popup_winall.h"
 #include "shell/popups/register_popups.h"
 #include "shell/scene_manager.h"
 #include "shell/scene_setup.h"
-#include "shell/shell_hooks.h"
 #include "shell/shell_scenes.h"
 
 #include "tests/support/running_shell_test.h"
@@ -108,11 +108,13 @@ class PopupTest : public RunningShellTest<60> {
         PlainForm& form = formObject.AddComponent<PlainForm>();
         scene.navigator.formCurrent = engine::Ref<FormBase>(&form);
         scene.navigator.form_GamePlay = scene.navigator.formCurrent;
-        PopupSceneLink& link = w.CreateObject("PopupLink").AddComponent<PopupSceneLink>();
-        link.playerTop = [this] { return top; };
-        link.pauseSounds = [this] { ++soundsPaused; };
-        link.resumeSounds = [this] { ++soundsResumed; };
-        link.rebornPlayer = [this] { ++reborn; };
+        MiniGameSession& session = scene.navigator.session();
+        session.SetRank(top);
+        session.onRevivePopupOpened = [this] { ++soundsPaused; };
+        session.onRevivePopupClosed = [this, &session] {
+            ++soundsResumed;
+            reborn = session.revives();
+        };
     }
 
     Popup_EndGame* endGame() { return static_cast<Popup_EndGame*>(nav().popup_EndGame.Get()); }

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "shell/data_skin.h"
+#include "shell/core/data_skin.h"
 #include "shell/popups/progress_rules.h"
 
 namespace game::test {

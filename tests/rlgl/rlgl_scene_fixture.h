@@ -9,9 +9,9 @@
 #include <functional>
 #include <memory>
 
+#include "minigames/red_light_green_light/module.h"
 #include "minigames/red_light_green_light/player_base.h"
 #include "minigames/red_light_green_light/red_light_green_light.h"
-#include "minigames/red_light_green_light/register.h"
 #include "minigames/red_light_green_light/rlgl_form.h"
 #include "platform/anim/anim_system.h"
 #include "platform/anim/humanoid_poses.h"
@@ -26,8 +26,8 @@
 #include "platform/physics/physics_world.h"
 #include "platform/storage/player_prefs.h"
 #include "platform/ui/ui_system.h"
-#include "shell/data_manager.h"
-#include "shell/game_manager.h"
+#include "shell/core/data_manager.h"
+#include "shell/core/game_manager.h"
 #include "shell/popups.h"
 
 namespace game::test {
@@ -72,7 +72,6 @@ class RlglSceneTest : public ::testing::Test {
         engine::Screen::Set(540, 960);
     }
     void TearDown() override {
-        SetRedLightAutoplay(false);
         StubRevive::lastAction = nullptr;
         running.reset();
         std::filesystem::remove_all(dataDir);
@@ -80,6 +79,9 @@ class RlglSceneTest : public ::testing::Test {
 
     // `beforeScene` runs once the engine and its subsystems exist (a renderer, for pictures).
     void Launch(bool autoplay, const std::function<void(engine::Engine&)>& beforeScene = {}) {
+        Launch(autoplay ? Pilot::Autopilot : Pilot::Person, beforeScene);
+    }
+    void Launch(Pilot pilot, const std::function<void(engine::Engine&)>& beforeScene = {}) {
         running = std::make_unique<engine::Engine>();
         auto store = engine::PreferenceStore::Open(dataDir);
         ASSERT_TRUE(store);
@@ -113,8 +115,8 @@ class RlglSceneTest : public ::testing::Test {
             running->world().DontDestroyOnLoad(go);
         }
         running->Frame(kFrame);
-        SetRedLightAutoplay(autoplay);
-        RegisterRedLightGreenLight(*running);
+        const MiniGameModule modules[] = {MiniGameModule_red_light_green_light()};
+        RegisterMiniGames(*running, modules, pilot);
         ASSERT_TRUE(running->LoadSceneNow("RedLightGreenLight_reskin"));
         ASSERT_TRUE(RedLightGreenLight::ins);
     }

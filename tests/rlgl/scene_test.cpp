@@ -9,8 +9,8 @@
 #include "minigames/red_light_green_light/rlgl_rules.h"
 #include "platform/audio/audio_source.h"
 #include "platform/ui/text.h"
+#include "shell/core/sound.h"
 #include "shell/scene_manager.h"
-#include "shell/sound.h"
 
 namespace game::test {
 namespace {
@@ -44,7 +44,7 @@ TEST_F(RlglSceneTest, AutopilotCrossesTheLineAndTheWinIsReportedOnce) {
     Run(0.1);
     EXPECT_EQ(StubEndGame::shows, 1);
     EXPECT_TRUE(StubEndGame::win);
-    EXPECT_GE(form().top, 1);
+    EXPECT_GE(form().rank(), 1);
     // The match goes on behind the popup; closing it (the back key does) must not bring the
     // win back.
     SceneManager::ins->popup_EndGame->Close(true);
@@ -54,18 +54,12 @@ TEST_F(RlglSceneTest, AutopilotCrossesTheLineAndTheWinIsReportedOnce) {
     EXPECT_GT(match().doll->turn, 0) << "the doll keeps turning";
 }
 
-TEST_F(RlglSceneTest, AutopilotAddedToARunningSceneStartsAndWins) {
-    Launch(false);
-    Run(1.0);
-    EXPECT_FALSE(form().isStartGame) << "nobody touched the screen";
-    AddRedLightAutopilot(running->world());
-    AddRedLightAutopilot(running->world());  // a second call adds nothing
-    std::vector<RlglAutopilot*> pilots;
-    match().gameObject().GetComponents(pilots);
-    EXPECT_EQ(pilots.size(), 1u);
-    ASSERT_TRUE(RunUntil([this] { return StubEndGame::shows > 0; }, 30.0));
-    EXPECT_TRUE(StubEndGame::win);
-    EXPECT_GT(pilots[0]->holdsStarted, 1) << "it stopped for the red lights and ran again";
+TEST_F(RlglSceneTest, TheCarelessPlayerRunsOnRedAndIsShot) {
+    Launch(Pilot::Careless);
+    ASSERT_TRUE(RunUntil([this] { return player().IsDead(); }, 15.0));
+    EXPECT_TRUE(match().doll->isCheckAndKill) << "shot while the doll watched";
+    ASSERT_TRUE(RunUntil([] { return StubRevive::shows > 0; }, 3.0));
+    EXPECT_EQ(StubEndGame::shows, 0);
 }
 
 TEST_F(RlglSceneTest, APlayerWhoKeepsRunningOnRedIsShotAndOfferedARevive) {

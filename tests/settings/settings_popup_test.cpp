@@ -3,14 +3,14 @@
 #include <cmath>
 
 #include "platform/audio/audio_source.h"
-#include "shell/sound.h"
+#include "shell/core/sound.h"
 #include "tests/settings/settings_fixture.h"
 
 namespace game::test {
 namespace {
 
 SoundManager& Sound() {
-    auto* sound = dynamic_cast<SoundManager*>(GameManager::ins->soundManager.Get());
+    auto* sound = GameManager::ins->soundManager.Get();
     EXPECT_NE(sound, nullptr);
     return *sound;
 }

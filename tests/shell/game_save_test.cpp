@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "shell/game_save.h"
+#include "shell/core/game_save.h"
 
 namespace game {
 namespace {

@@ -233,7 +233,10 @@ TEST_F(NavigationTest, EndGameReportedTwiceShowsOnceAndTheBackKeyGivesUpARevive)
     auto* end = static_cast<TestEndGame*>(nav().popup_EndGame.Get());
     EXPECT_EQ(end->shown, 1);
     EXPECT_TRUE(end->isWin);
+    nav().ShowPopup_Revive([] {});
+    EXPECT_EQ(nav().popup_Revive.Get(), nullptr) << "no revive over a decided result";
 
+    Load("Plain");
     bool revived = false;
     nav().ShowPopup_Revive([&] { revived = true; });
     PressBack();

@@ -19,8 +19,8 @@
 #include "platform/services/analytics.h"
 #include "platform/services/service_settings.h"
 #include "platform/storage/player_prefs.h"
-#include "shell/data_manager.h"
-#include "shell/game_save.h"
+#include "shell/core/data_manager.h"
+#include "shell/core/game_save.h"
 #include "shell/scene_manager.h"
 
 namespace game::test {

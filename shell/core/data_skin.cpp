@@ -1,4 +1,4 @@
-#include "shell/data_skin.h"
+#include "shell/core/data_skin.h"
 
 namespace game {
 

@@ -8,8 +8,9 @@
 
 #include "platform/core/behaviour.h"
 #include "platform/core/scene_registry.h"
-#include "shell/data_skin.h"
-#include "shell/game_enums.h"
+#include "shell/core/data_skin.h"
+#include "shell/core/game_enums.h"
+#include "shell/core/sound.h"
 
 namespace game {
 
@@ -37,7 +38,7 @@ class GameManager : public engine::Behaviour {
     std::vector<Data_Skin> listSkins_Body;
 
     MiniGame formGamePlay = MiniGame::None;
-    engine::Ref<engine::Behaviour> soundManager;
+    engine::Ref<SoundManager> soundManager;
 
     int timeAOA = 30;
     int timeOffer = 0;

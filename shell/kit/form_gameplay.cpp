@@ -1,4 +1,5 @@
-#include "shell/home/form_gameplay.h"
+#include "shell/kit/form_gameplay.h"
+
 #include "common/ui_helpers.h"
 
 #include <string>
@@ -7,8 +8,8 @@
 #include "platform/core/world.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/ui_factory.h"
-#include "shell/data_manager.h"
-#include "shell/game_manager.h"
+#include "shell/core/data_manager.h"
+#include "shell/core/game_manager.h"
 #include "shell/scene_manager.h"
 
 namespace game {
@@ -34,9 +35,50 @@ std::string Form_GamePlay::FormatCountdown(int seconds) {
     return std::to_string(seconds / 60) + (s < 10 ? ":0" : ":") + std::to_string(s);
 }
 
-void Form_GamePlay::SetTime(int seconds) {
+void Form_GamePlay::SetTime(int seconds, int warnBelow) {
     timeCountdown = seconds;
-    if (engine::Text* t = txt_Time.Get()) t->text = FormatCountdown(seconds);
+    if (engine::Text* t = txt_Time.Get()) {
+        t->text = FormatCountdown(seconds);
+        if (warnBelow > 0) {
+            t->color = seconds <= warnBelow ? engine::Vec4{1.0f, 0.25f, 0.25f, 1.0f}
+                                            : engine::Vec4{1, 1, 1, 1};
+        }
+    }
+}
+
+Form_GamePlay* Form_GamePlay::Current() {
+    SceneManager* navigator = SceneManager::ins.Get();
+    if (navigator == nullptr) return nullptr;
+    return dynamic_cast<Form_GamePlay*>(navigator->form_GamePlay.Get());
+}
+
+void Form_GamePlay::ReportWin() {
+    isEndGame = true;
+    if (MiniGameSession* session = MiniGameSession::Current()) session->ReportWin();
+}
+
+void Form_GamePlay::ReportLoss() {
+    isEndGame = true;
+    if (MiniGameSession* session = MiniGameSession::Current()) session->ReportLoss();
+}
+
+bool Form_GamePlay::RequestRevive(std::function<void()> restore) {
+    MiniGameSession* session = MiniGameSession::Current();
+    return session != nullptr && session->RequestRevive(std::move(restore));
+}
+
+void Form_GamePlay::SetRank(int rank) {
+    if (MiniGameSession* session = MiniGameSession::Current()) session->SetRank(rank);
+}
+
+int Form_GamePlay::rank() const {
+    const MiniGameSession* session = MiniGameSession::Current();
+    return session != nullptr ? session->rank() : 0;
+}
+
+bool Form_GamePlay::IsDecided() const {
+    const MiniGameSession* session = MiniGameSession::Current();
+    return session != nullptr && session->decided();
 }
 
 void Form_GamePlay::Start() {
@@ -49,7 +91,7 @@ void Form_GamePlay::Show() {
     FormBase::Show();
     GameManager* gm = GameManager::ins.Get();
     if (gm == nullptr) return;
-    if (auto* sound = dynamic_cast<SoundManager*>(gm->soundManager.Get())) sound->Disable();
+    if (SoundManager* sound = gm->soundManager.Get()) sound->Disable();
     if (engine::Text* level = txt_Level.Get(); level && DataManager::ins) {
         level->text = "Level " + std::to_string(DataManager::ins->gameSave.level + 1);
     }
@@ -61,6 +103,7 @@ void Form_GamePlay::Show() {
 }
 
 void Form_GamePlay::Update() {
+    const int top = rank();
     if (top == shownTop_) return;
     shownTop_ = top;
     if (engine::Text* label = txt_Top.Get()) {
@@ -69,7 +112,8 @@ void Form_GamePlay::Update() {
     }
 }
 
-Form_GamePlay& BuildGamePlayForm(engine::World& world, SceneUi& scene, FormUI id) {
+Form_GamePlay& BuildGamePlayFormOn(engine::World& world, SceneUi& scene, FormUI id,
+                                   const std::function<Form_GamePlay&(engine::GameObject&)>& add) {
     namespace ui = engine::ui;
     engine::GameObject& canvas = scene.formCanvas.gameObject();
     if (canvas.GetComponent<engine::CanvasGroup>() == nullptr) {
@@ -77,7 +121,7 @@ Form_GamePlay& BuildGamePlayForm(engine::World& world, SceneUi& scene, FormUI id
     }
     engine::RectTransform& root = ui::CreateElement(world, "Form_GamePlay", scene.formCanvas);
     root.Stretch();
-    Form_GamePlay& form = root.gameObject().AddComponent<Form_GamePlay>();
+    Form_GamePlay& form = add(root.gameObject());
     form.idForm = id;
     if (auto game = MiniGameFromName(NameOf(id))) form.miniGame = *game;
     scene.navigator.formCurrent = engine::Ref<FormBase>(&form);

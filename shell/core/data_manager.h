@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/core/behaviour.h"
-#include "shell/game_save.h"
+#include "shell/core/game_save.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "shell/data_manager.h"
+#include "shell/core/data_manager.h"
 
 #include <algorithm>
 
@@ -6,8 +6,8 @@
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/storage/player_prefs.h"
-#include "shell/game_manager.h"
-#include "shell/shell_hooks.h"
+#include "shell/core/game_manager.h"
+#include "shell/core/shell_hooks.h"
 
 namespace game {
 

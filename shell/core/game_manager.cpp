@@ -1,13 +1,13 @@
-#include "shell/game_manager.h"
+#include "shell/core/game_manager.h"
 
 #include "platform/core/application.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
-#include "shell/constant.h"
-#include "shell/data_manager.h"
-#include "shell/shell_hooks.h"
+#include "shell/core/constant.h"
+#include "shell/core/data_manager.h"
+#include "shell/core/shell_hooks.h"
 
 namespace game {
 

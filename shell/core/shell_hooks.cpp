@@ -1,4 +1,4 @@
-#include "shell/shell_hooks.h"
+#include "shell/core/shell_hooks.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
-#include "shell/sound.h"
+#include "shell/core/sound.h"
 
 #include "platform/core/game_object.h"
-#include "shell/data_manager.h"
+#include "shell/core/data_manager.h"
 
 namespace game {
 namespace {

@@ -1,4 +1,4 @@
-#include "shell/game_enums.h"
+#include "shell/core/game_enums.h"
 
 #include <array>
 

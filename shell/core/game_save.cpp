@@ -1,4 +1,4 @@
-#include "shell/game_save.h"
+#include "shell/core/game_save.h"
 
 #include <nlohmann/json.hpp>
 
