@@ -52,19 +52,6 @@ const Vec4 kWhite{1, 1, 1, 1};
 const Vec4 kRed{0.9f, 0.1f, 0.12f, 1};
 const Vec4 kGreen{0.1f, 0.75f, 0.35f, 1};
 
-engine::GameObject& Shape(engine::World& world, const char* name, engine::Transform* parent,
-                          engine::PrimitiveType type, Vec3 at, Vec3 scale, Vec4 color,
-                          Vec4 emission = {0, 0, 0, 0}) {
-    engine::GameObject& o = world.CreateObject(name, parent);
-    o.transform().SetLocalPosition(at);
-    o.transform().SetLocalScale(scale);
-    engine::Material material;
-    material.color = color;
-    material.emission = emission;
-    o.AddComponent<engine::MeshRenderer>(engine::Mesh::Primitive(type), material);
-    return o;
-}
-
 // A sound object on its own child, playing clips of the game's sound catalogue.
 SoundObject& Sound(engine::World& world, const char* name, engine::Transform* parent,
                    std::initializer_list<std::string_view> clips, bool loop = false,
@@ -117,27 +104,28 @@ void AddNumber(engine::World& world, engine::Transform* anchor, int number, bool
 void BuildTrack(engine::World& world, const RlglSettings& s, RedLightGreenLight& match) {
     const float length = s.trackFar - s.trackNear;
     const float mid = 0.5f * (s.trackFar + s.trackNear);
-    engine::GameObject& ground = Shape(world, "Ground", nullptr, engine::PrimitiveType::Box,
-                                       {0, -0.5f, mid}, {s.trackWidth + 8.0f, 1, length}, kSand);
+    engine::GameObject& ground =
+        MakeSolid(world, "Ground", nullptr, engine::PrimitiveType::Box, {0, -0.5f, mid},
+                  {s.trackWidth + 8.0f, 1, length}, kSand);
     ground.AddComponent<engine::BoxCollider>();
     for (float side : {-1.0f, 1.0f}) {
-        engine::GameObject& wall =
-            Shape(world, "Wall", nullptr, engine::PrimitiveType::Box,
-                  {side * (0.5f * s.trackWidth + 1.0f), 3.0f, mid}, {1.0f, 6.0f, length}, kWall);
+        engine::GameObject& wall = MakeSolid(world, "Wall", nullptr, engine::PrimitiveType::Box,
+                                             {side * (0.5f * s.trackWidth + 1.0f), 3.0f, mid},
+                                             {1.0f, 6.0f, length}, kWall);
         wall.AddComponent<engine::BoxCollider>();
     }
-    Shape(world, "StartLine", nullptr, engine::PrimitiveType::Box, {0, 0.01f, s.startAreaZ},
-          {s.trackWidth, 0.02f, 0.4f}, kWhite);
-    Shape(world, "SafeLine", nullptr, engine::PrimitiveType::Box, {0, 0.01f, -90.0f},
-          {s.trackWidth, 0.02f, 0.15f}, {0.95f, 0.9f, 0.8f, 1});
-    engine::GameObject& finish = Shape(world, "Finish", nullptr, engine::PrimitiveType::Box,
-                                       {0, 0.01f, 60.0f}, {s.trackWidth, 0.02f, 0.6f}, kRed);
+    MakeSolid(world, "StartLine", nullptr, engine::PrimitiveType::Box, {0, 0.01f, s.startAreaZ},
+              {s.trackWidth, 0.02f, 0.4f}, kWhite);
+    MakeSolid(world, "SafeLine", nullptr, engine::PrimitiveType::Box, {0, 0.01f, -90.0f},
+              {s.trackWidth, 0.02f, 0.15f}, {0.95f, 0.9f, 0.8f, 1});
+    engine::GameObject& finish = MakeSolid(world, "Finish", nullptr, engine::PrimitiveType::Box,
+                                           {0, 0.01f, 60.0f}, {s.trackWidth, 0.02f, 0.6f}, kRed);
     match.tran_Finish = engine::Ref<engine::GameObject>(finish);
     // A tree behind the doll, as in the playground.
-    Shape(world, "Trunk", nullptr, engine::PrimitiveType::Cylinder, {8, 4, s.dollZ + 8},
-          {1.2f, 4, 1.2f}, {0.45f, 0.3f, 0.18f, 1});
-    Shape(world, "Crown", nullptr, engine::PrimitiveType::Sphere, {8, 10, s.dollZ + 8}, {9, 7, 9},
-          {0.25f, 0.55f, 0.25f, 1});
+    MakeSolid(world, "Trunk", nullptr, engine::PrimitiveType::Cylinder, {8, 4, s.dollZ + 8},
+              {1.2f, 4, 1.2f}, {0.45f, 0.3f, 0.18f, 1});
+    MakeSolid(world, "Crown", nullptr, engine::PrimitiveType::Sphere, {8, 10, s.dollZ + 8},
+              {9, 7, 9}, {0.25f, 0.55f, 0.25f, 1});
 }
 
 // A straw dummy a contestant picks up by running into it.
@@ -145,10 +133,10 @@ engine::GameObject& BuildDummy(engine::World& world, engine::Transform* parent) 
     engine::GameObject& dummy = world.CreateObject("Dummy", parent);
     dummy.SetTag("Element");
     const Vec4 straw{0.85f, 0.72f, 0.4f, 1};
-    Shape(world, "Body", &dummy.transform(), engine::PrimitiveType::Box, {0, 0.55f, 0},
-          {0.45f, 0.7f, 0.2f}, straw);
-    Shape(world, "Head", &dummy.transform(), engine::PrimitiveType::Sphere, {0, 1.05f, 0},
-          {0.3f, 0.3f, 0.3f}, straw);
+    MakeSolid(world, "Body", &dummy.transform(), engine::PrimitiveType::Box, {0, 0.55f, 0},
+              {0.45f, 0.7f, 0.2f}, straw);
+    MakeSolid(world, "Head", &dummy.transform(), engine::PrimitiveType::Sphere, {0, 1.05f, 0},
+              {0.3f, 0.3f, 0.3f}, straw);
     auto& trigger = dummy.AddComponent<engine::BoxCollider>();
     trigger.SetIsTrigger(true);
     trigger.SetSize({1.0f, 1.6f, 1.0f});
@@ -182,15 +170,15 @@ Army& BuildGuard(engine::World& world, engine::Transform* parent, Vec3 at) {
     auto* rig = g.GetComponent<engine::HumanoidRig>();
     if (engine::Transform* head = rig->head()) {
         // The black mask over the face.
-        Shape(world, "Mask", head, engine::PrimitiveType::Sphere, {0, 0.02f, 0.02f},
-              {0.27f, 0.3f, 0.27f}, {0.05f, 0.05f, 0.06f, 1});
+        MakeSolid(world, "Mask", head, engine::PrimitiveType::Sphere, {0, 0.02f, 0.02f},
+                  {0.27f, 0.3f, 0.27f}, {0.05f, 0.05f, 0.06f, 1});
     }
     auto& animator = g.AddComponent<engine::Animator>(engine::HumanoidAnimatorController());
     Army& army = g.AddComponent<Army>();
     army.animator = engine::Ref<engine::Animator>(animator);
     engine::GameObject& flash =
-        Shape(world, "Flash", &g.transform(), engine::PrimitiveType::Sphere, {0.25f, 1.3f, 0.7f},
-              {0.3f, 0.3f, 0.3f}, {1, 0.9f, 0.4f, 1}, {1, 0.8f, 0.3f, 1});
+        MakeSolid(world, "Flash", &g.transform(), engine::PrimitiveType::Sphere,
+                  {0.25f, 1.3f, 0.7f}, {0.3f, 0.3f, 0.3f}, {1, 0.9f, 0.4f, 1}, {1, 0.8f, 0.3f, 1});
     flash.SetActive(false);
     army.obj_Flash = engine::Ref<engine::GameObject>(flash);
     return army;
@@ -209,9 +197,9 @@ void BuildGuards(engine::World& world, const RlglSettings& s, RedLightGreenLight
     // A bomb by the first guard on the left, and the pool its second-button blasts go to.
     world.CreateObject("ExplosionPool").AddComponent<engine::RagdollExplosionPool>();
     engine::GameObject& bomb =
-        Shape(world, "Bomb", nullptr, engine::PrimitiveType::Sphere,
-              {-s.guardX + 2.0f, 0.45f, s.guardZ0 - 2.0f}, {0.9f, 0.9f, 0.9f},
-              {0.12f, 0.12f, 0.14f, 1}, {0.5f, 0.05f, 0.02f, 1});
+        MakeSolid(world, "Bomb", nullptr, engine::PrimitiveType::Sphere,
+                  {-s.guardX + 2.0f, 0.45f, s.guardZ0 - 2.0f}, {0.9f, 0.9f, 0.9f},
+                  {0.12f, 0.12f, 0.14f, 1}, {0.5f, 0.05f, 0.02f, 1});
     bomb.AddComponent<engine::SphereCollider>();
     bomb.AddComponent<engine::Rigidbody>().SetIsKinematic(true);
     bomb.AddComponent<Bomb>();
@@ -372,8 +360,8 @@ PlayerBase& BuildContestant(engine::World& world, engine::Transform* parent, int
         p.outlineParts.emplace_back(part);
 
     engine::GameObject& blood =
-        Shape(world, "Blood", &root.transform(), engine::PrimitiveType::Cylinder, {0, 0.02f, -0.7f},
-              {0.9f, 0.01f, 1.1f}, {0.45f, 0.02f, 0.03f, 1});
+        MakeSolid(world, "Blood", &root.transform(), engine::PrimitiveType::Cylinder,
+                  {0, 0.02f, -0.7f}, {0.9f, 0.01f, 1.1f}, {0.45f, 0.02f, 0.03f, 1});
     blood.SetActive(false);
     p.effectBlood = engine::Ref<engine::GameObject>(blood);
     p.audio_Die = engine::Ref<SoundObject>(Sound(world, "AudioDie", &root.transform(), {"shot"}));
@@ -401,39 +389,41 @@ Doll& BuildDoll(engine::World& world, RedLightGreenLight& match, const RlglSetti
     const Vec4 shirt{0.98f, 0.85f, 0.25f, 1};
     const Vec4 skin{0.98f, 0.82f, 0.7f, 1};
     const Vec4 hair{0.08f, 0.06f, 0.05f, 1};
-    Shape(world, "Dress", r, engine::PrimitiveType::Cone, {0, 2.8f, 0}, {5.2f, 5.6f, 5.2f}, dress);
-    Shape(world, "Shirt", r, engine::PrimitiveType::Cylinder, {0, 6.1f, 0}, {2.5f, 1.0f, 1.8f},
-          shirt);
+    MakeSolid(world, "Dress", r, engine::PrimitiveType::Cone, {0, 2.8f, 0}, {5.2f, 5.6f, 5.2f},
+              dress);
+    MakeSolid(world, "Shirt", r, engine::PrimitiveType::Cylinder, {0, 6.1f, 0}, {2.5f, 1.0f, 1.8f},
+              shirt);
     for (float side : {-1.0f, 1.0f}) {
-        engine::GameObject& arm = Shape(world, "Arm", r, engine::PrimitiveType::Capsule,
-                                        {side * 1.55f, 5.4f, 0}, {0.6f, 1.5f, 0.6f}, skin);
+        engine::GameObject& arm = MakeSolid(world, "Arm", r, engine::PrimitiveType::Capsule,
+                                            {side * 1.55f, 5.4f, 0}, {0.6f, 1.5f, 0.6f}, skin);
         arm.transform().SetLocalEulerAngles({0, 0, side * 12.0f});
-        Shape(world, "Shoe", r, engine::PrimitiveType::Box, {side * 0.7f, 0.25f, 0.3f},
-              {0.8f, 0.5f, 1.4f}, {0.2f, 0.1f, 0.08f, 1});
+        MakeSolid(world, "Shoe", r, engine::PrimitiveType::Box, {side * 0.7f, 0.25f, 0.3f},
+                  {0.8f, 0.5f, 1.4f}, {0.2f, 0.1f, 0.08f, 1});
     }
     // The head turns on its pivot at the neck; yaw 0 looks away from the track.
     engine::GameObject& head = world.CreateObject("HeadPivot", r);
     head.transform().SetLocalPosition({0, 7.1f, 0});
     doll.head = engine::Ref<engine::GameObject>(head);
     engine::Transform* h = &head.transform();
-    Shape(world, "Face", h, engine::PrimitiveType::Sphere, {0, 1.3f, 0}, {2.5f, 2.5f, 2.5f}, skin);
-    Shape(world, "Hair", h, engine::PrimitiveType::Sphere, {0, 1.5f, -0.22f}, {2.65f, 2.6f, 2.5f},
-          hair);
-    Shape(world, "Fringe", h, engine::PrimitiveType::Box, {0, 2.25f, 0.8f}, {2.1f, 0.6f, 0.9f},
-          hair);
+    MakeSolid(world, "Face", h, engine::PrimitiveType::Sphere, {0, 1.3f, 0}, {2.5f, 2.5f, 2.5f},
+              skin);
+    MakeSolid(world, "Hair", h, engine::PrimitiveType::Sphere, {0, 1.5f, -0.22f},
+              {2.65f, 2.6f, 2.5f}, hair);
+    MakeSolid(world, "Fringe", h, engine::PrimitiveType::Box, {0, 2.25f, 0.8f}, {2.1f, 0.6f, 0.9f},
+              hair);
     for (float side : {-1.0f, 1.0f}) {
-        Shape(world, "Bunch", h, engine::PrimitiveType::Sphere, {side * 1.35f, 1.2f, -0.3f},
-              {0.9f, 1.4f, 0.9f}, hair);
-        Shape(world, "Eye", h, engine::PrimitiveType::Sphere, {side * 0.45f, 1.45f, 1.12f},
-              {0.38f, 0.42f, 0.2f}, {0.06f, 0.05f, 0.05f, 1});
-        Shape(world, "Cheek", h, engine::PrimitiveType::Sphere, {side * 0.8f, 1.0f, 1.0f},
-              {0.4f, 0.25f, 0.15f}, {0.98f, 0.55f, 0.55f, 1});
+        MakeSolid(world, "Bunch", h, engine::PrimitiveType::Sphere, {side * 1.35f, 1.2f, -0.3f},
+                  {0.9f, 1.4f, 0.9f}, hair);
+        MakeSolid(world, "Eye", h, engine::PrimitiveType::Sphere, {side * 0.45f, 1.45f, 1.12f},
+                  {0.38f, 0.42f, 0.2f}, {0.06f, 0.05f, 0.05f, 1});
+        MakeSolid(world, "Cheek", h, engine::PrimitiveType::Sphere, {side * 0.8f, 1.0f, 1.0f},
+                  {0.4f, 0.25f, 0.15f}, {0.98f, 0.55f, 0.55f, 1});
     }
     engine::GameObject& eyes = world.CreateObject("EffectEye", h);
     for (float side : {-1.0f, 1.0f}) {
-        Shape(world, "Glow", &eyes.transform(), engine::PrimitiveType::Sphere,
-              {side * 0.45f, 1.45f, 1.2f}, {0.42f, 0.46f, 0.22f}, {1, 0.1f, 0.05f, 1},
-              {1, 0.15f, 0.05f, 1});
+        MakeSolid(world, "Glow", &eyes.transform(), engine::PrimitiveType::Sphere,
+                  {side * 0.45f, 1.45f, 1.2f}, {0.42f, 0.46f, 0.22f}, {1, 0.1f, 0.05f, 1},
+                  {1, 0.15f, 0.05f, 1});
     }
     eyes.SetActive(false);
     doll.obj_EffectEye = engine::Ref<engine::GameObject>(eyes);

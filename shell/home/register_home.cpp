@@ -6,6 +6,7 @@
 #include "shell/home/form_home.h"
 #include "shell/home/home_stage.h"
 #include "shell/scene_setup.h"
+#include "shell/ui_kit.h"
 
 namespace game {
 namespace {
@@ -14,11 +15,7 @@ using engine::Vec2;
 using engine::Vec4;
 namespace ui = engine::ui;
 
-const Vec4 kPink{0.93f, 0.16f, 0.45f, 1.0f};
-const Vec4 kTeal{0.12f, 0.62f, 0.58f, 1.0f};
-const Vec4 kGold{1.0f, 0.78f, 0.12f, 1.0f};
 const Vec4 kShade{0.0f, 0.0f, 0.0f, 0.5f};
-const Vec4 kWhite{1, 1, 1, 1};
 
 // Places an element relative to a corner or edge of the screen.
 void Anchor(engine::Behaviour& part, Vec2 anchor, Vec2 position, Vec2 size) {
@@ -48,7 +45,7 @@ engine::Button& Button(engine::World& world, const char* name, engine::Transform
     if (auto* label = button.gameObject().GetComponentInChildren<engine::Text>(true)) {
         label->fontSize = fontSize;
         label->bold = true;
-        label->color = kWhite;
+        label->color = palette::kWhite;
     }
     button.onClick.AddListener([form, handler] {
         if (form) (form.Get()->*handler)();
@@ -73,7 +70,7 @@ void BuildHomeForm(engine::World& world, SceneUi& scene, const engine::Template&
     Anchor(goldBack, topLeft, {205, -90}, {330, 100});
     form.obj_Gold = engine::Ref<engine::GameObject>(goldBack.gameObject());
     engine::Image& coinIcon =
-        ui::CreateImage(world, "Icon", goldBack.transform(), {-120, 0}, {70, 70}, kGold);
+        ui::CreateImage(world, "Icon", goldBack.transform(), {-120, 0}, {70, 70}, palette::kGold);
     coinIcon.raycastTarget = false;
     engine::Text& gold =
         Label(world, "txt_Gold", goldBack.transform(), "0", 60, {0.5f, 0.5f}, {40, 0}, {230, 90});
@@ -85,12 +82,12 @@ void BuildHomeForm(engine::World& world, SceneUi& scene, const engine::Template&
     // Day and level counters, top centre.
     Label(world, "txt_DayCaption", t, "DAY ", 56, top, {0, -225}, {400, 80});
     engine::Text& day = Label(world, "txt_Day", t, "1/1", 120, top, {0, -330}, {600, 140});
-    day.color = kPink;
+    day.color = palette::kPink;
     form.txt_Day = engine::Ref<engine::Text>(day);
     engine::Text& level = Label(world, "txt_Level", t, "Level 1", 64, top, {0, -440}, {600, 90});
     form.txt_Level = engine::Ref<engine::Text>(level);
     engine::Text& season = Label(world, "txt_Season", t, "", 52, top, {0, -525}, {600, 80});
-    season.color = kGold;
+    season.color = palette::kGold;
     season.gameObject().SetActive(false);
     form.txt_Season = engine::Ref<engine::Text>(season);
 
@@ -104,20 +101,20 @@ void BuildHomeForm(engine::World& world, SceneUi& scene, const engine::Template&
     form.txt_PiggyBank = engine::Ref<engine::Text>(piggy);
 
     // Buttons, bottom.
-    engine::Button& skin = Button(world, "Btn_Skin", t, "SKINS", kTeal, 44, bottom, {-405, 200},
-                                  {230, 150}, self, &Form_Home::Btn_Skin);
+    engine::Button& skin = Button(world, "Btn_Skin", t, "SKINS", palette::kTeal, 44, bottom,
+                                  {-405, 200}, {230, 150}, self, &Form_Home::Btn_Skin);
     form.obj_BtnSkin = engine::Ref<engine::GameObject>(skin.gameObject());
-    Button(world, "Btn_Levels", t, "LEVELS", kTeal, 44, bottom, {405, 200}, {230, 150}, self,
-           &Form_Home::Btn_Levels);
-    engine::Button& offer = Button(world, "Btn_Offer", t, "OFFER", kGold, 34, topLeft, {165, -260},
-                                   {290, 120}, self, &Form_Home::Btn_Offer);
+    Button(world, "Btn_Levels", t, "LEVELS", palette::kTeal, 44, bottom, {405, 200}, {230, 150},
+           self, &Form_Home::Btn_Levels);
+    engine::Button& offer = Button(world, "Btn_Offer", t, "OFFER", palette::kGold, 34, topLeft,
+                                   {165, -260}, {290, 120}, self, &Form_Home::Btn_Offer);
     if (auto* caption = offer.gameObject().GetComponentInChildren<engine::Text>(true)) {
         caption->color = {0.25f, 0.12f, 0.0f, 1.0f};
         form.txt_Offer = engine::Ref<engine::Text>(caption);
     }
     form.obj_BtnOffer = engine::Ref<engine::GameObject>(offer.gameObject());
     offer.gameObject().SetActive(false);
-    Button(world, "Btn_Play", t, "PLAY", kPink, 96, bottom, {0, 200}, {540, 180}, self,
+    Button(world, "Btn_Play", t, "PLAY", palette::kPink, 96, bottom, {0, 200}, {540, 180}, self,
            &Form_Home::Btn_Play);
 
     // The cover that hides the stage while it is built; it fades out by itself.

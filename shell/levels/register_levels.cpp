@@ -11,6 +11,7 @@
 #include "shell/levels/popup_levels.h"
 #include "shell/levels/transition_stage.h"
 #include "shell/scene_setup.h"
+#include "shell/ui_kit.h"
 
 namespace game {
 namespace {
@@ -19,17 +20,13 @@ namespace ui = engine::ui;
 using engine::Vec2;
 using engine::Vec4;
 
-const Vec4 kWhite{1, 1, 1, 1};
-const Vec4 kPanel{0.14f, 0.16f, 0.26f, 0.97f};
-const Vec4 kPink{0.93f, 0.16f, 0.45f, 1};
-const Vec4 kShade{0.05f, 0.05f, 0.09f, 0.85f};
-
 constexpr float kCardWidth = 840.0f;
 constexpr float kCardHeight = 190.0f;
 constexpr float kCardGap = 26.0f;
 
 engine::Text& Label(engine::World& world, std::string name, engine::Transform& parent,
-                    std::string text, Vec2 at, Vec2 size, float fontSize, Vec4 color = kWhite) {
+                    std::string text, Vec2 at, Vec2 size, float fontSize,
+                    Vec4 color = palette::kWhite) {
     engine::Text& label = ui::CreateText(world, std::move(name), parent, std::move(text));
     engine::RectTransform& rect = RectOf(label);
     rect.sizeDelta = size;
@@ -111,16 +108,17 @@ engine::GameObject& BuildPopupLevels(engine::World& world) {
     engine::Image& border =
         ui::CreateImage(world, "PanelBorder", top, {0, 0}, {956, 1636}, {1, 1, 1, 0.18f});
     border.raycastTarget = false;
-    engine::Image& panel = ui::CreateImage(world, "Panel", top, {0, 0}, {940, 1620}, kPanel);
+    engine::Image& panel =
+        ui::CreateImage(world, "Panel", top, {0, 0}, {940, 1620}, palette::kPanel);
     engine::Transform& p = panel.transform();
     Label(world, "Title", p, "LEVELS", {0, 715}, {700, 130}, 96, {1.0f, 0.82f, 0.2f, 1});
 
     engine::Button& close = ui::CreateButton(world, "BtnClose", p, {390, 715}, {110, 110}, "X");
-    if (auto* image = close.GetComponent<engine::Image>()) image->color = kPink;
+    if (auto* image = close.GetComponent<engine::Image>()) image->color = palette::kPink;
     if (auto* label = close.gameObject().GetComponentInChildren<engine::Text>(true)) {
         label->fontSize = 64;
         label->bold = true;
-        label->color = kWhite;
+        label->color = palette::kWhite;
     }
     const engine::Ref<Popup_Levels> self(popup);
     close.onClick.AddListener([self] {
@@ -134,7 +132,7 @@ engine::GameObject& BuildPopupLevels(engine::World& world) {
     engine::ScrollRect& scroll =
         ui::CreateScrollView(world, "Scroll", p, {0, -50}, {880, 1400}, contentHeight);
     popup.scroll = engine::Ref<engine::ScrollRect>(scroll);
-    if (auto* view = scroll.GetComponent<engine::Image>()) view->color = kShade;
+    if (auto* view = scroll.GetComponent<engine::Image>()) view->color = palette::kShade;
     engine::Transform& content = scroll.content ? scroll.content->transform() : scroll.transform();
     for (std::size_t i = 0; i < catalogue.size(); ++i) {
         Card_Minigame& card = MakeCard(world, popup, content, static_cast<int>(i), catalogue[i]);

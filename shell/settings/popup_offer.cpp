@@ -45,8 +45,8 @@ void Popup_Offer::Show() {
     idCharSkin = DataManager::ins ? DataManager::ins->gameSave.idOffer : -1;
     const bool offerable = Offerable();
     // Nothing to offer (no season completed yet, or a stale index): there is no ad to watch.
-    settings::SetActive(obj_BtnVideoAds, offerable);
-    settings::SetActive(obj_BtnLoseIt, true);
+    SetActive(obj_BtnVideoAds, offerable);
+    SetActive(obj_BtnLoseIt, true);
     if (!offerable) {
         engine::Log::Error("Offer popup: no hair skin {} to offer", idCharSkin);
     } else if (GameManager::ins) {
@@ -58,7 +58,7 @@ void Popup_Offer::Show() {
     }
     StartCoroutine(RefreshAdButton());
     if (DataManager::ins && DataManager::ins->gameSave.isShowOffer) {
-        settings::SetActive(obj_BtnLoseIt, false);
+        SetActive(obj_BtnLoseIt, false);
         StartCoroutine(ShowLoseItLater());
     }
 }
@@ -75,7 +75,7 @@ engine::Routine Popup_Offer::RefreshAdButton() {
 
 engine::Routine Popup_Offer::ShowLoseItLater() {
     co_await engine::WaitForSeconds{kLoseItDelay};
-    settings::SetActive(obj_BtnLoseIt, true);
+    SetActive(obj_BtnLoseIt, true);
 }
 
 void Popup_Offer::BtnVideoAds_Unlock() {

@@ -15,6 +15,7 @@
 #include "shell/core/game_enums.h"
 #include "shell/skins/popup_skin.h"
 #include "shell/skins/skin_looks.h"
+#include "shell/ui_kit.h"
 
 namespace game {
 namespace {
@@ -22,14 +23,6 @@ namespace {
 namespace ui = engine::ui;
 using engine::Vec2;
 using engine::Vec4;
-
-const Vec4 kWhite{1, 1, 1, 1};
-const Vec4 kPanel{0.14f, 0.16f, 0.26f, 0.97f};
-const Vec4 kTabOn{0.96f, 0.55f, 0.12f, 1};
-const Vec4 kTabOff{0.30f, 0.32f, 0.42f, 1};
-const Vec4 kGreen{0.18f, 0.72f, 0.38f, 1};
-const Vec4 kGold{1.0f, 0.82f, 0.20f, 1};
-const Vec4 kPink{0.93f, 0.16f, 0.45f, 1};
 
 // Card grid: four columns of square cards inside a scrolling list.
 constexpr int kColumns = 4;
@@ -48,7 +41,8 @@ engine::Ref<engine::GameObject> RefOf(engine::Behaviour& part) {
 }
 
 engine::Text& Label(engine::World& world, std::string name, engine::Transform& parent,
-                    std::string text, Vec2 at, Vec2 size, float fontSize, Vec4 color = kWhite) {
+                    std::string text, Vec2 at, Vec2 size, float fontSize,
+                    Vec4 color = palette::kWhite) {
     engine::RectTransform& rect = ui::CreateElement(world, std::move(name), parent, at, size);
     engine::Text& label = rect.gameObject().AddComponent<engine::Text>();
     label.text = std::move(text);
@@ -114,7 +108,7 @@ Card_Skin& MakeCard(engine::World& world, engine::Transform& container, const Da
     card.iconColor = IconColor(hair, skin);
 
     engine::Image& frame = ui::CreateImage(world, "Selecting", root.transform(), {0, 0},
-                                           {kCard + 16, kCard + 16}, kGold);
+                                           {kCard + 16, kCard + 16}, palette::kGold);
     frame.raycastTarget = false;
     card.obj_Selecting = RefOf(frame);
 
@@ -126,20 +120,20 @@ Card_Skin& MakeCard(engine::World& world, engine::Transform& container, const Da
     });
 
     engine::Image& avatar =
-        ui::CreateImage(world, "Avatar", bg.transform(), {0, 16}, {130, 130}, kWhite);
+        ui::CreateImage(world, "Avatar", bg.transform(), {0, 16}, {130, 130}, palette::kWhite);
     avatar.raycastTarget = false;
     card.image_Avatar = engine::Ref<engine::Image>(avatar);
     Label(world, "Name", bg.transform(), skin.nameCharSkin, {0, -80}, {kCard - 12, 50}, 34,
           {0.12f, 0.12f, 0.18f, 1});
 
     engine::Image& vip =
-        ui::CreateImage(world, "VIP", root.transform(), {-62, 86}, {96, 46}, kPink);
+        ui::CreateImage(world, "VIP", root.transform(), {-62, 86}, {96, 46}, palette::kPink);
     vip.raycastTarget = false;
     Label(world, "Text", vip.transform(), "VIP", {0, 0}, {96, 46}, 32);
     card.obj_VIP = RefOf(vip);
 
     engine::Image& worn =
-        ui::CreateImage(world, "Wearing", root.transform(), {70, 86}, {70, 46}, kGreen);
+        ui::CreateImage(world, "Wearing", root.transform(), {70, 86}, {70, 46}, palette::kGreen);
     worn.raycastTarget = false;
     Label(world, "Text", worn.transform(), "ON", {0, 0}, {70, 46}, 30);
     card.obj_Wearing = RefOf(worn);
@@ -166,12 +160,12 @@ void MakeTab(engine::World& world, engine::Transform& panel, std::string name, s
     engine::Button& tab = Button(world, std::move(name), panel, {x, 420}, {440, 120}, {0, 0, 0, 0},
                                  "", 0, std::move(onClick));
     engine::Image& offLook =
-        ui::CreateImage(world, "Off", tab.transform(), {0, 0}, {440, 120}, kTabOff);
+        ui::CreateImage(world, "Off", tab.transform(), {0, 0}, {440, 120}, palette::kDim);
     offLook.raycastTarget = false;
     Label(world, "Text", offLook.transform(), caption, {0, 0}, {440, 120}, 56,
           {0.8f, 0.8f, 0.85f, 1});
     engine::Image& onLook =
-        ui::CreateImage(world, "On", tab.transform(), {0, 0}, {440, 120}, kTabOn);
+        ui::CreateImage(world, "On", tab.transform(), {0, 0}, {440, 120}, palette::kOrange);
     onLook.raycastTarget = false;
     Label(world, "Text", onLook.transform(), caption, {0, 0}, {440, 120}, 60);
     on = RefOf(onLook);
@@ -190,7 +184,8 @@ engine::GameObject& BuildPopupSkin(engine::World& world) {
     engine::Transform& top = root.transform();
 
     // The upper half stays clear: the home character stands there in its skin pose.
-    engine::Image& panel = ui::CreateImage(world, "Panel", top, {0, -440}, {1040, 1000}, kPanel);
+    engine::Image& panel =
+        ui::CreateImage(world, "Panel", top, {0, -440}, {1040, 1000}, palette::kPanel);
     engine::Transform& p = panel.transform();
 
     MakeTab(world, p, "BtnTabHair", "HAIR", -250, Call(popup, &Popup_Skin::Btn_ChangeTab, 0),
@@ -218,17 +213,18 @@ engine::GameObject& BuildPopupSkin(engine::World& world) {
     engine::RectTransform& locked =
         ui::CreateElement(world, "BtnSkinLock", p, {0, -300}, {1000, 160});
     popup.obj_BtnSkinLock = RefOf(locked);
-    engine::Button& buy = Button(world, "BtnBuy", locked.transform(), {-240, 0}, {440, 150}, kGreen,
-                                 "", 0, Call(popup, &Popup_Skin::Btn_Buy));
+    engine::Button& buy = Button(world, "BtnBuy", locked.transform(), {-240, 0}, {440, 150},
+                                 palette::kGreen, "", 0, Call(popup, &Popup_Skin::Btn_Buy));
     engine::Image& coin =
-        ui::CreateImage(world, "Coin", buy.transform(), {-120, 0}, {70, 70}, kGold);
+        ui::CreateImage(world, "Coin", buy.transform(), {-120, 0}, {70, 70}, palette::kGold);
     coin.raycastTarget = false;
     popup.txt_Cost = engine::Ref<engine::Text>(
         Label(world, "Cost", buy.transform(), "0", {50, 0}, {260, 130}, 70));
-    engine::Button& video = Button(world, "BtnVideoAds", locked.transform(), {240, 0}, {440, 150},
-                                   kTabOn, "1 GAME", 60, Call(popup, &Popup_Skin::Btn_VideoAds));
+    engine::Button& video =
+        Button(world, "BtnVideoAds", locked.transform(), {240, 0}, {440, 150}, palette::kOrange,
+               "1 GAME", 60, Call(popup, &Popup_Skin::Btn_VideoAds));
     engine::Image& ad =
-        ui::CreateImage(world, "AdBadge", video.transform(), {180, 52}, {80, 44}, kPink);
+        ui::CreateImage(world, "AdBadge", video.transform(), {180, 52}, {80, 44}, palette::kPink);
     ad.raycastTarget = false;
     Label(world, "Text", ad.transform(), "AD", {0, 0}, {80, 44}, 30);
 
@@ -236,17 +232,17 @@ engine::GameObject& BuildPopupSkin(engine::World& world) {
         Label(world, "SkinUnlock", p, "OWNED", {0, -300}, {600, 150}, 72, {0.6f, 0.95f, 0.7f, 1});
     popup.obj_BtnSkinUnlock = RefOf(owned);
     engine::Text& oneTime =
-        Label(world, "OneTime", p, "FOR ONE GAME", {0, -203}, {600, 44}, 36, kGold);
+        Label(world, "OneTime", p, "FOR ONE GAME", {0, -203}, {600, 44}, 36, palette::kGold);
     popup.obj_OneTime = RefOf(oneTime);
 
     // Gender switch and close.
-    engine::Button& gender = Button(world, "BtnGender", p, {-300, -430}, {340, 110}, kTabOff, "", 0,
-                                    Call(popup, &Popup_Skin::Btn_ChangeGender));
+    engine::Button& gender = Button(world, "BtnGender", p, {-300, -430}, {340, 110}, palette::kDim,
+                                    "", 0, Call(popup, &Popup_Skin::Btn_ChangeGender));
     popup.obj_ManOn =
         RefOf(Label(world, "ManOn", gender.transform(), "MAN", {0, 0}, {340, 110}, 52));
     popup.obj_WomanOn =
         RefOf(Label(world, "WomanOn", gender.transform(), "WOMAN", {0, 0}, {340, 110}, 52));
-    Button(world, "BtnClose", p, {300, -430}, {340, 110}, kPink, "DONE", 56,
+    Button(world, "BtnClose", p, {300, -430}, {340, 110}, palette::kPink, "DONE", 56,
            Call(popup, &Popup_Skin::Btn_Close));
     return rootObject;
 }
