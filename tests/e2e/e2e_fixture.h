@@ -30,6 +30,7 @@
 #include "shell/shell_scenes.h"
 #include "tests/e2e/test_minigame.h"
 
+#include "tests/support/play_order.h"
 #include "tests/support/shell_harness.h"
 
 namespace game::test {
@@ -40,6 +41,7 @@ inline constexpr const char* kThirdGame = "TugOfWar_Reskin";
 
 class E2eTest : public ::testing::Test {
   protected:
+    ScopedPlayOrder playOrder{ThreeGameCatalogue()};
     static constexpr double kStep = 1.0 / 90.0;
 
     void SetUp() override {
