@@ -7,7 +7,6 @@
 #include "app/command_line.h"
 #include "app/engine_setup.h"
 #include "app/sandbox_scene.h"
-#include "app/screen_links.h"
 #include "minigames/minigame_table.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -48,7 +47,6 @@ int main(int argc, char** argv) {
     game::RegisterMiniGames(engine, game::AllMiniGames(),
                             options.autoplay ? game::Pilot::Autopilot : game::Pilot::Person);
     game::RegisterShellScenes(engine);
-    app::LinkShellScreens();
     app::InstallAutoplay(engine, options);
 
     // An autoplay of one mini-game still starts the shell, then goes straight into it.
