@@ -6,19 +6,12 @@
 #include "app/autoplay.h"
 #include "app/command_line.h"
 #include "app/engine_setup.h"
-#include "app/sandbox_scene.h"
-#include "minigames/minigame_table.h"
+#include "app/game_scenes.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/storage/player_prefs.h"
 #include "shell/core/game_enums.h"
-#include "shell/home/register_home.h"
-#include "shell/levels/register_levels.h"
-#include "shell/popups/register_popups.h"
-#include "shell/settings/register_settings.h"
-#include "shell/shell_scenes.h"
-#include "shell/skins/register_skins.h"
 
 int main(int argc, char** argv) {
     app::ParsedCommandLine parsed = app::ParseCommandLine(argc, argv);
@@ -38,15 +31,8 @@ int main(int argc, char** argv) {
     engine::Random::InitState(options.seed);
     engine::Preferences::Install(engine, std::move(*store));
     app::InstallSubsystems(engine, options);
-    app::RegisterSandboxScene(engine);
-    game::RegisterShellPopups(engine);
-    game::RegisterLevelsAndTransition(engine);
-    game::RegisterSettingsPopups(engine);
-    game::RegisterSkinsPopup(engine);
-    game::RegisterHomeScene(engine);
-    game::RegisterMiniGames(engine, game::AllMiniGames(),
+    app::RegisterGameScenes(engine,
                             options.autoplay ? game::Pilot::Autopilot : game::Pilot::Person);
-    game::RegisterShellScenes(engine);
     app::InstallAutoplay(engine, options);
 
     // An autoplay of one mini-game still starts the shell, then goes straight into it.
