@@ -212,7 +212,7 @@ void BuildGuards(engine::World& world, const RlglSettings& s, RedLightGreenLight
 
 engine::GameObject& Sign(engine::World& world, engine::Transform& parent, const char* name,
                          const char* text, Vec4 color) {
-    engine::Image& panel = ui::CreateImage(world, name, parent, {0, -330}, {560, 120}, color);
+    engine::Image& panel = ui::CreateImage(world, name, parent, {0, -470}, {560, 120}, color);
     RectOf(panel).SetAnchors({0.5f, 1}, {0.5f, 1});
     panel.raycastTarget = false;
     Label(world, "Label", panel.transform(), text, 64, {560, 120});
