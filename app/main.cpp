@@ -1,12 +1,16 @@
 // survival-days: parses the command line, opens the data folder, registers the scenes and runs
 // the chosen driver.
 
+#include <filesystem>
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "app/autoplay.h"
 #include "app/command_line.h"
 #include "app/engine_setup.h"
 #include "app/game_scenes.h"
+#include "app/screenshots.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -17,6 +21,14 @@ int main(int argc, char** argv) {
     app::ParsedCommandLine parsed = app::ParseCommandLine(argc, argv);
     if (parsed.exitCode) return *parsed.exitCode;
     const engine::RunOptions& options = parsed.options;
+    if (!parsed.screenshotsOfAll.empty()) {
+        const std::vector<std::string> written =
+            app::WriteScreenshotsOfAll(parsed.screenshotsOfAll, options);
+        for (const std::string& file : written)
+            std::cout << "wrote "
+                      << (std::filesystem::path(parsed.screenshotsOfAll) / file).string() << "\n";
+        return written.size() == app::ScreenshotCount() ? 0 : 1;
+    }
 
     std::string error;
     std::optional<engine::PreferenceStore> store =
