@@ -23,18 +23,28 @@
 namespace app {
 namespace {
 
-struct Click {
-    double at;  // seconds of game loop, at the earliest
+// Seconds of game loop a shot may take at the most.
+constexpr double kLongest = 240.0;
+
+// One step of a shot: wait for a button to be on screen, and press it if asked.
+struct Step {
     std::string element;
+    bool press = true;
 };
+Step Press(std::string element) {
+    return {std::move(element), true};
+}
+Step WaitFor(std::string element) {
+    return {std::move(element), false};
+}
 
 struct Shot {
     std::string file;
-    double at = 8.0;
     // The stored record to start from; none for a fresh install.
     std::optional<game::GameSave> record;
     game::Pilot pilot = game::Pilot::Person;
-    std::vector<Click> clicks;
+    std::vector<Step> steps;
+    double settle = 1.0;  // seconds of game loop after the last step, then the picture
     std::string startScene = "Form_Loading";
 };
 
@@ -48,65 +58,58 @@ game::GameSave Returning(const std::function<void(game::GameSave&)>& change = {}
     return save;
 }
 
-// The home screen is up (and the session's app-open ad gone) by this time.
-constexpr double kHome = 8.0;
-
 std::vector<Shot> Shots() {
     const int lastHair = static_cast<int>(game::DefaultHairCatalogue().size()) - 1;
+    const Step home = WaitFor("Btn_Play");
     return {
-        {.file = "loading_choice.png", .at = 7.0},
-        {.file = "home.png", .at = kHome, .record = Returning()},
-        {.file = "skins.png",
-         .at = kHome + 2,
-         .record = Returning(),
-         .clicks = {{kHome, "Btn_Skin"}}},
-        {.file = "settings.png",
-         .at = kHome + 2,
-         .record = Returning(),
-         .clicks = {{kHome, "Btn_Settings"}}},
+        {.file = "loading_choice.png", .steps = {WaitFor("BtnSelect")}},
+        {.file = "home.png", .record = Returning(), .steps = {home}},
+        {.file = "skins.png", .record = Returning(), .steps = {home, Press("Btn_Skin")}},
+        {.file = "settings.png", .record = Returning(), .steps = {home, Press("Btn_Settings")}},
         {.file = "level_map.png",
-         .at = kHome + 2,
          .record = Returning([](game::GameSave& s) { s.level = 2; }),
-         .clicks = {{kHome, "Btn_Levels"}}},
-        {.file = "offer.png", .at = kHome + 3, .record = Returning([lastHair](game::GameSave& s) {
-                                                   s.victoryAllCount = 1;
-                                                   s.idOffer = lastHair;
-                                                   s.isShowOffer = true;
-                                               })},
+         .steps = {home, Press("Btn_Levels")}},
+        {.file = "offer.png",
+         .record = Returning([lastHair](game::GameSave& s) {
+             s.victoryAllCount = 1;
+             s.idOffer = lastHair;
+             s.isShowOffer = true;
+         }),
+         .steps = {WaitFor("BtnVideoAds")}},
         {.file = "race_green.png",
-         .at = kHome + 9,
          .record = Returning(),
          .pilot = game::Pilot::Autopilot,
-         .clicks = {{kHome, "Btn_Play"}}},
+         .steps = {Press("Btn_Play")},
+         .settle = 9.0},
         {.file = "race_win.png",
-         .at = kHome + 45,
          .record = Returning(),
          .pilot = game::Pilot::Autopilot,
-         .clicks = {{kHome, "Btn_Play"}}},
+         .steps = {Press("Btn_Play"), WaitFor("BtnContinue")}},
         {.file = "rate.png",
-         .at = kHome + 46,
          .record = Returning([](game::GameSave& s) { s.starRate = -1; }),
          .pilot = game::Pilot::Autopilot,
-         .clicks = {{kHome, "Btn_Play"}}},
+         .steps = {Press("Btn_Play"), WaitFor("BtnClose")}},
         {.file = "race_revive.png",
-         .at = kHome + 7,
          .record = Returning(),
          .pilot = game::Pilot::Careless,
-         .clicks = {{kHome, "Btn_Play"}}},
+         .steps = {Press("Btn_Play"), WaitFor("BtnLoseIt")},
+         .settle = 0.3},
         {.file = "race_loss.png",
-         .at = kHome + 18,
          .record = Returning(),
          .pilot = game::Pilot::Careless,
-         .clicks = {{kHome, "Btn_Play"}, {kHome + 14, "BtnLoseIt"}}},
+         .steps = {Press("Btn_Play"), Press("BtnLoseIt"), WaitFor("BtnRetry")}},
         {.file = "season_end.png",
-         .at = kHome + 48,
          .record = Returning([](game::GameSave& s) {
              s.level = 8;  // the season's last level
              s.listWinMinigame = {3, 3, 3, 3, 3, 3, 3, 3, 0};
          }),
          .pilot = game::Pilot::Autopilot,
-         .clicks = {{kHome, "Btn_Play"}, {kHome + 45, "BtnContinue"}}},
-        {.file = "transition.png", .at = 3.0, .record = Returning(), .startScene = "Form_Loading2"},
+         .steps = {Press("Btn_Play"), Press("BtnContinue"), WaitFor("BtnNext")},
+         .settle = 2.0},
+        {.file = "transition.png",
+         .record = Returning(),
+         .settle = 3.0,
+         .startScene = "Form_Loading2"},
     };
 }
 
@@ -134,7 +137,7 @@ bool Take(const Shot& shot, const std::filesystem::path& folder, const engine::R
     options.autoplay = false;
     options.dataDir = dataDir;
     options.screenshotPath = (folder / shot.file).string();
-    options.screenshotAt = shot.at;
+    options.screenshotAt = kLongest;  // the steps end the run sooner
     options.frames.reset();
     options.seconds.reset();
 
@@ -143,21 +146,30 @@ bool Take(const Shot& shot, const std::filesystem::path& folder, const engine::R
     engine::Preferences::Install(engine, std::move(*store));
     InstallSubsystems(engine, options);
     RegisterGameScenes(engine, shot.pilot);
-    // Each click waits for its time and then for its button to be on screen, as a person
-    // would; the next one waits for the one before.
+    // Each step waits for its button to be on screen, as a person would, then presses it; the
+    // picture is taken `settle` seconds after the last step.
     engine::ScriptedInput& input = engine::ScriptedInput::Install(engine);
     std::size_t next = 0;
+    double doneAt = shot.steps.empty() ? 0.0 : -1.0;
     engine.AddHook(engine::FramePhase::EndOfFrame, [&] {
-        if (next >= shot.clicks.size()) return;
-        const Click& click = shot.clicks[next];
-        if (engine.clock().time() < click.at) return;
+        const double now = engine.clock().time();
+        if (doneAt >= 0.0) {
+            if (now >= doneAt + shot.settle) engine.RequestQuit();
+            return;
+        }
+        const Step& step = shot.steps[next];
         engine::UiSystem* ui = engine.Get<engine::UiSystem>();
-        if (ui == nullptr || !ui->LocateElement(click.element)) return;
-        input.ClickElement(click.element);
-        ++next;
+        if (ui == nullptr || !ui->LocateElement(step.element)) return;
+        if (step.press) input.ClickElement(step.element);
+        if (++next == shot.steps.size()) doneAt = now;
     });
     if (!engine.LoadSceneNow(shot.startScene)) return false;
-    return engine::RunOffscreen(engine, options) == 0;
+    const int result = engine::RunOffscreen(engine, options);
+    if (doneAt < 0.0) {
+        engine::Log::Error("screenshots: {} never showed {}", shot.file, shot.steps[next].element);
+        return false;
+    }
+    return result == 0;
 }
 
 }  // namespace
