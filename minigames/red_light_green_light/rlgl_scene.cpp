@@ -36,7 +36,9 @@
 #include "platform/ui/ui_factory.h"
 #include "shell/core/data_manager.h"
 #include "shell/core/sound.h"
+#include "shell/kit/player_look.h"
 #include "shell/scene_setup.h"
+#include "shell/skins/player_skin_manager.h"
 #include "shell/ui_kit.h"
 
 namespace game {
@@ -67,18 +69,15 @@ SoundObject& Sound(engine::World& world, const char* name, engine::Transform* pa
     return sound;
 }
 
+// A bot's number on its shirt; the player wears the saved `user_number`.
 int ContestantNumber(int id) {
-    if (id == 0) {
-        // The number the player chose at the first launch.
-        static constexpr int kChosen[] = {1, 456, 67};
-        const int pick = DataManager::ins ? DataManager::ins->gameSave.user_number : 0;
-        return pick >= 0 && pick < 3 ? kChosen[pick] : 1;
-    }
+    if (id == 0) return DataManager::ins ? DataManager::ins->gameSave.user_number : 1;
     return 10 + (id * 97) % 440;
 }
 
-void AddNumber(engine::World& world, engine::Transform* anchor, int number, bool back) {
-    if (anchor == nullptr) return;
+engine::TextMesh3D* AddNumber(engine::World& world, engine::Transform* anchor, int number,
+                              bool back) {
+    if (anchor == nullptr) return nullptr;
     engine::GameObject& o = world.CreateObject(back ? "NumberTextBack" : "NumberTextFront", anchor);
     // The anchors face into the shirt; turned round, the number reads from outside.
     o.transform().SetLocalEulerAngles({0, 180, 0});
@@ -86,6 +85,7 @@ void AddNumber(engine::World& world, engine::Transform* anchor, int number, bool
     text.characterSize = 0.16f;
     text.bold = true;
     text.color = {0.05f, 0.05f, 0.05f, 1};
+    return &text;
 }
 
 void BuildTrack(engine::World& world, const RlglSettings& s, RedLightGreenLight& match) {
@@ -350,8 +350,13 @@ PlayerBase& BuildContestant(engine::World& world, engine::Transform* parent, int
     if (engine::Transform* spine = rig->spine()) {
         p.tran_Spine1 = engine::Ref<engine::GameObject>(spine->gameObject());
     }
-    AddNumber(world, rig->numberBack(), look.number, true);
-    AddNumber(world, rig->numberFront(), look.number, false);
+    // The skin manager dresses the figure (the player in the worn skins, a bot in a drawn look,
+    // both in the season's uniform) and writes the number on the shirt labels.
+    PlayerSkinManager& skins = id == 0 ? DressAsPlayer(model) : DressAsBot(model, look.number);
+    skins.txt_STT_Back =
+        engine::Ref<engine::TextMesh3D>(AddNumber(world, rig->numberBack(), look.number, true));
+    skins.txt_STT_Font =
+        engine::Ref<engine::TextMesh3D>(AddNumber(world, rig->numberFront(), look.number, false));
 
     std::vector<engine::MeshRenderer*> parts;
     model.GetComponentsInChildren<engine::MeshRenderer>(parts, true);
@@ -439,6 +444,7 @@ Doll& BuildDoll(engine::World& world, RedLightGreenLight& match, const RlglSetti
     cone.m_PostionRedzone_Y = s.redZoneY;
     cone.m_matVisibilityCone = s.redZoneColor;
     cone.m_MaskLayerToIgnore = (1u << CharacterLayer()) | (1u << CoverLayer());
+    cone.m_MaskZoneCover = 1u << CoverLayer();
     cone.match = engine::Ref<RedLightGreenLight>(match);
     cone.doll = engine::Ref<Doll>(doll);
     doll.cone = engine::Ref<AIConeDetection>(cone);
