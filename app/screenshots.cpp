@@ -76,6 +76,10 @@ std::vector<Shot> Shots() {
              s.isShowOffer = true;
          }),
          .steps = {WaitFor("BtnVideoAds")}},
+        {.file = "race_start.png",
+         .record = Returning(),
+         .steps = {Press("Btn_Play")},
+         .settle = 1.5},
         {.file = "race_green.png",
          .record = Returning(),
          .pilot = game::Pilot::Autopilot,
