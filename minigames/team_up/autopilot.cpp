@@ -105,7 +105,7 @@ void TeamUpAutopilot::LetGo() {
     pressed_ = false;
 }
 
-TeamUp_Circle* TeamUpAutopilot::Choose(engine::Vec3 at) {
+TeamUp_Circle* TeamUpAutopilot::Choose(engine::Vec3 at, float secondsLeft) {
     const TeamUp_GameManager* gm = TeamUp_GameManager::instance.Get();
     const TeamUp_UIManager* ui = TeamUp_UIManager::instance.Get();
     const TeamUpGamePlayForm* form = ui != nullptr ? ui->form.Get() : nullptr;
@@ -127,9 +127,11 @@ TeamUp_Circle* TeamUpAutopilot::Choose(engine::Vec3 at) {
             if (theirs < d && theirs < 1.2f) ++rivals;
         }
         const int left = ShownPlaces(*c, *form);
-        // Free places beyond the rivals who get there first count most; then nearness.
-        float score = 1.0f * static_cast<float>(left - rivals) - 0.45f * d;
-        if (left <= 0) score -= 3.0f;
+        // Free places beyond the rivals who get there first count most; a full circle means a
+        // shove; a circle too far to reach in time is no use; then nearness.
+        float score = left > 0 ? static_cast<float>(left - rivals) : -2.0f;
+        score -= 0.3f * d;
+        if (d / walkSpeed > secondsLeft - 0.4f) score -= 20.0f;
         if (c == aim_.Get()) score += 0.8f;
         if (score > bestScore) {
             bestScore = score;
@@ -137,6 +139,19 @@ TeamUp_Circle* TeamUpAutopilot::Choose(engine::Vec3 at) {
         }
     }
     return best;
+}
+
+float TeamUpAutopilot::SecondsToEnd(const TeamUpGamePlayForm& form) {
+    // The clock shows whole seconds; the wave ends when it would show 0. The moment the shown
+    // number changes tells the fraction.
+    const engine::Text* clock = form.txt_Time.Get();
+    const int shown = clock != nullptr ? ParseInt(clock->text, 15) : 15;
+    const float now = engine::Time::time();
+    if (shown != lastShown_) {
+        lastShown_ = shown;
+        shownSince_ = now;
+    }
+    return static_cast<float>(shown) - (now - shownSince_);
 }
 
 void TeamUpAutopilot::Update() {
@@ -158,22 +173,40 @@ void TeamUpAutopilot::Update() {
     }
     if (!Playing(*gm, *form) || !gm->isStartGame || gm->isWaitToChangeWave) {
         LetGo();
+        aim_.Reset();
         return;
     }
+    const float left = SecondsToEnd(*form);
     const engine::Vec3 at = player->transform().position();
-    TeamUp_Circle* circle = Choose(at);
+    const bool holds = PlayerShowsPlace(*player, *gm);
+    // Holding a place: keep to the circle it is in. Otherwise pick one while there is time,
+    // and keep it once the run in has started.
+    TeamUp_Circle* circle = aim_.Get();
+    if (holds) {
+        TeamUp_Circle* in = nullptr;
+        float nearest = 1e9f;
+        for (const auto& ref : gm->circles) {
+            TeamUp_Circle* c = ref.Get();
+            if (c == nullptr) continue;
+            if (const float d = Flat(at, c->transform().position()); d < nearest) {
+                nearest = d;
+                in = c;
+            }
+        }
+        circle = in;
+    } else if (circle == nullptr || left > shoveSeconds) {
+        circle = Choose(at, left);
+    }
     aim_ = engine::Ref<TeamUp_Circle>(circle);
     if (circle == nullptr) {
         LetGo();
         return;
     }
-    const float dt = engine::Time::deltaTime();
     const engine::Vec3 centre = circle->transform().position();
     const float radius = DrawnRadius(*circle);
     const float distance = Flat(at, centre);
-    const bool holds = PlayerShowsPlace(*player, *gm);
     if (holds) {
-        outsideFullFor_ = 0.0f;
+        // Stay well inside; a still player draws fewer bumps than a moving one.
         if (distance > settleFraction * radius) {
             Steer(centre - at);
         } else {
@@ -181,34 +214,50 @@ void TeamUpAutopilot::Update() {
         }
         return;
     }
-    // Outside any place: run to the middle of the chosen circle.
     const bool full = ShownPlaces(*circle, *form) <= 0;
-    if (!full || distance > radius) {
-        outsideFullFor_ = 0.0f;
+    if (left > (full ? shoveSeconds : enterSeconds)) {
+        // Wait just outside the circle: nobody shoves a contestant who holds no place.
+        const engine::Vec3 away =
+            distance > 1e-3f ? (at - centre) / distance : engine::Vec3{0, 0, -1};
+        const engine::Vec3 post = centre + away * (waitFraction * radius);
+        if (Flat(at, post) > 0.06f) {
+            Steer(post - at);
+        } else {
+            LetGo();
+        }
+        return;
+    }
+    // Time to go in: straight to the middle when a place is free, else shove a member out.
+    if (!full) {
         Steer(centre - at);
         return;
     }
-    // At a full circle: wait at its middle, then shove a member out and step into the place.
-    outsideFullFor_ += dt;
-    const engine::Text* clock = form->txt_Time.Get();
-    const int secondsLeft = clock != nullptr ? ParseInt(clock->text, 15) : 15;
-    if (distance > settleFraction * radius) {
-        Steer(centre - at);
-    } else {
-        LetGo();
-    }
-    if ((outsideFullFor_ < shoveAfterSeconds && secondsLeft > 3) || now < nextPunchAt_) return;
     const TeamUp_SpawnPlayer* spawner = TeamUp_SpawnPlayer::instance.Get();
-    if (spawner == nullptr || player->isPushing) return;
+    if (spawner == nullptr) return;
+    const TeamUp_Member* member = nullptr;
+    float nearest = 1e9f;
     for (const auto& ref : spawner->alivePlayer) {
         const TeamUp_Member* m = ref.Get();
         if (m == nullptr || m == player || !MarkerShown(*m)) continue;
-        if (Flat(m->transform().position(), at) > kTouchReach) continue;
-        script->ClickElement("Btn_Attack");
-        ++punches;
-        nextPunchAt_ = now + kPunchGap;
+        if (Flat(m->transform().position(), centre) > radius) continue;
+        if (const float d = Flat(m->transform().position(), at); d < nearest) {
+            nearest = d;
+            member = m;
+        }
+    }
+    if (member == nullptr) {
+        Steer(centre - at);
         return;
     }
+    if (nearest > kTouchReach) {
+        Steer(member->transform().position() - at);
+        return;
+    }
+    LetGo();
+    if (now < nextPunchAt_ || player->isPushing) return;
+    script->ClickElement("Btn_Attack");
+    ++punches;
+    nextPunchAt_ = now + kPunchGap;
 }
 
 void TeamUpCarelessPlayer::Update() {

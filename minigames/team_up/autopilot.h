@@ -19,6 +19,7 @@
 namespace game {
 
 class TeamUp_Circle;
+class TeamUpGamePlayForm;
 
 class TeamUpAutopilot : public engine::Behaviour {
   public:
@@ -27,9 +28,12 @@ class TeamUpAutopilot : public engine::Behaviour {
     float dragPixels = 55.0f;
     // Stay within this part of the circle's radius; come back beyond it.
     float settleFraction = 0.35f;
-    // Shove a member only within this many seconds of the clock running out, or sooner when
-    // the player has waited outside a full circle this long.
-    float shoveAfterSeconds = 1.0f;
+    // Wait outside the chosen circle (this many radii from its middle) until this many seconds
+    // are left, then go in (shoving a member out when the circle is full).
+    float waitFraction = 1.25f;
+    float enterSeconds = 1.5f;
+    float shoveSeconds = 2.8f;
+    float walkSpeed = 1.4f;  // how fast the player is seen to walk
     int punches = 0;
     int readyClicks = 0;
 
@@ -38,11 +42,13 @@ class TeamUpAutopilot : public engine::Behaviour {
   private:
     void Steer(engine::Vec3 direction);
     void LetGo();
-    TeamUp_Circle* Choose(engine::Vec3 at);
+    TeamUp_Circle* Choose(engine::Vec3 at, float secondsLeft);
+    float SecondsToEnd(const TeamUpGamePlayForm& form);
     bool holding_ = false;
     bool pressed_ = false;
     float nextPunchAt_ = 0.0f;
-    float outsideFullFor_ = 0.0f;
+    int lastShown_ = -1;
+    float shownSince_ = 0.0f;
     float nextReadyAt_ = 0.0f;
     engine::Ref<TeamUp_Circle> aim_;
 };

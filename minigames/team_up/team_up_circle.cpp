@@ -92,6 +92,10 @@ void TeamUp_Circle::Update() {
     }
     transform().SetPosition(
         engine::MoveTowards(transform().position(), posToMove, driftSpeed * dt));
+}
+
+void TeamUp_Circle::LateUpdate() {
+    // After everyone's Update: the number shown is this frame's.
     ShowPlaces();
 }
 

@@ -63,6 +63,7 @@ class TeamUp_Circle : public engine::Behaviour {
     void Setup(int places, float scale);
     void Start() override;
     void Update() override;
+    void LateUpdate() override;
 
   private:
     void ShowPlaces();

@@ -158,6 +158,19 @@ class TeamUpSceneTest : public ::testing::Test {
         ASSERT_NE(c, nullptr);
         player().transform().SetPosition(c->transform().position());
     }
+    // Keeps the player in the middle of circle `index` until the wave's eliminations have run.
+    bool HoldPlaceToWaveEnd(int index = 0, double limit = 25.0) {
+        const int ended = gm().wavesEnded();
+        for (int i = 0, n = static_cast<int>(limit / kFrame); i < n; ++i) {
+            if (gm().wavesEnded() > ended) return true;
+            if (TeamUp_Circle* c = gm().Circle(index); c != nullptr && !gm().changeWave) {
+                player().transform().SetPosition(c->transform().position());
+                player().StopSlide();
+            }
+            running->Frame(kFrame);
+        }
+        return gm().wavesEnded() > ended;
+    }
     // Keeps the player in the middle of its circle every frame while `frames` run.
     void HoldPlaceFor(double seconds, int index = 0) {
         for (int i = 0, n = static_cast<int>(seconds / kFrame + 0.5); i < n; ++i) {
