@@ -57,10 +57,7 @@ void TeamUp_Circle::Start() {
     if (engine::MeshRenderer* r = ring.Get()) {
         r->SetColor({color.r * 0.5f + 0.5f, color.g * 0.5f + 0.5f, color.b * 0.5f + 0.5f, 1.0f});
     }
-    if (engine::TextMesh3D* text = textCircle.Get()) {
-        text->color = {1, 1, 1, 1};
-        text->gameObject().SetActive(false);
-    }
+    if (engine::TextMesh3D* text = textCircle.Get()) text->gameObject().SetActive(false);
     ShowPlaces();
 }
 

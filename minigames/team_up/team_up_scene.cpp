@@ -179,6 +179,7 @@ TeamUp_Circle& MakeCircle(engine::World& world, const TeamUpSettings& s, Vec3 at
     text.characterSize = s.circleTextSize;
     text.bold = true;
     text.faceCamera = true;
+    text.color = s.circleTextColor;
     TeamUp_Circle& circle = root.AddComponent<TeamUp_Circle>();
     circle.body = engine::Ref<engine::GameObject>(body);
     circle.sprite = engine::Ref<engine::MeshRenderer>(sprite.GetComponent<engine::MeshRenderer>());
@@ -304,8 +305,8 @@ HudParts BuildHud(engine::World& world, SceneUi& scene, FormUI id, const TeamUpS
     RectOf(area).SetAnchors({0, 0}, {1, 0.55f});
     RectOf(area).sizeDelta = {0, 0};
     const float radius = s.joystickRadius;
-    auto ring = engine::Texture::Circle(128, {1, 1, 1, 0.35f}, {1, 1, 1, 0}, 0.08f);
-    auto knob = engine::Texture::Circle(128, {1, 1, 1, 0.9f}, {1, 1, 1, 0}, 0.1f);
+    auto ring = engine::Texture::Circle(128, {0.1f, 0.12f, 0.2f, 0.35f}, {0, 0, 0, 0}, 0.08f);
+    auto knob = engine::Texture::Circle(128, {1, 1, 1, 0.95f}, {1, 1, 1, 0}, 0.1f);
     engine::Image& fake = ui::CreateImage(world, "FakeJoystick", area.transform(), {0, 330},
                                           {2 * radius, 2 * radius}, {1, 1, 1, 0.7f});
     fake.sprite = ring;

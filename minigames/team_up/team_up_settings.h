@@ -37,6 +37,7 @@ struct TeamUpSettings {
     float circleSpotRadius = 0.39f;
     float circleTextSize = 0.62f;
     float circleTextHeight = 0.55f;
+    engine::Vec4 circleTextColor{0.1f, 0.1f, 0.16f, 1};
     // red, yellow, pink, cyan, green: circle i takes colour i
     engine::Vec4 circleColors[5] = {
         {1, 0, 0, 1}, {1, 0.92f, 0.016f, 1}, {1, 0.5f, 1, 1}, {0, 1, 1, 1}, {0, 1, 0, 1}};
@@ -88,7 +89,7 @@ struct TeamUpSettings {
     engine::Vec3 cameraOffset{0, 2.0f, -2.358f};
     engine::Vec3 cameraWaitPosition{0, 2.0f, -0.94f};
     float cameraPitch = 38.0f;
-    float cameraFieldOfView = 62.0f;
+    float cameraFieldOfView = 72.0f;
     float cameraSpeed = 6.0f;
     float cameraBlend = 2.0f;
 
@@ -127,6 +128,7 @@ struct TeamUpSettings {
         v("circleSpotRadius", circleSpotRadius);
         v("circleTextSize", circleTextSize);
         v("circleTextHeight", circleTextHeight);
+        v("circleTextColor", circleTextColor);
         v("circleColor1", circleColors[0]);
         v("circleColor2", circleColors[1]);
         v("circleColor3", circleColors[2]);
