@@ -41,6 +41,7 @@
 #include "shell/kit/player_look.h"
 #include "shell/scene_manager.h"
 #include "shell/scene_setup.h"
+#include "shell/ui_kit.h"
 
 namespace game {
 namespace {
@@ -52,7 +53,6 @@ namespace ui = engine::ui;
 
 const Vec4 kWhite{1, 1, 1, 1};
 const Vec4 kShade{0.05f, 0.06f, 0.1f, 0.72f};
-const Vec4 kAccent{0.98f, 0.32f, 0.45f, 1};
 
 // The contestants' controller: "Idle", "Run" (while "isRun"), "Punch", "Die", "StandUp".
 std::shared_ptr<const engine::AnimatorController> TeamUpController() {
@@ -101,14 +101,14 @@ std::shared_ptr<const engine::AudioClip> Catalogue(engine::World& world, std::st
 
 engine::Text& Label(engine::World& world, const char* name, engine::Transform& parent,
                     const char* text, float size, Vec2 at, Vec2 box, Vec4 color = kWhite) {
-    engine::Text& t = ui::CreateText(world, name, parent, text);
-    t.fontSize = size;
-    t.bold = true;
-    t.color = color;
-    t.raycastTarget = false;
-    RectOf(t).sizeDelta = box;
-    RectOf(t).anchoredPosition = at;
-    return t;
+    return MakeLabel(world, parent,
+                     LabelDesc{.name = name,
+                               .text = text,
+                               .at = at,
+                               .size = box,
+                               .fontSize = size,
+                               .color = color,
+                               .bold = true});
 }
 
 engine::Image& Panel(engine::World& world, const char* name, engine::Transform& parent, Vec2 at,
@@ -351,17 +351,16 @@ HudParts BuildHud(engine::World& world, SceneUi& scene, FormUI id, const TeamUpS
     parts.fakeJoystick = &fake.gameObject();
 
     // The attack button, bottom right.
-    engine::Button& attack =
-        ui::CreateButton(world, "Btn_Attack", root, {-170, 330}, {250, 250}, "PUSH");
-    RectOf(attack).SetAnchors({1, 0}, {1, 0});
+    engine::Button& attack = MakeButton(world, root,
+                                        ButtonDesc{.name = "Btn_Attack",
+                                                   .caption = "PUSH",
+                                                   .at = {-170, 330},
+                                                   .size = {250, 250},
+                                                   .color = kWhite,
+                                                   .fontSize = 62,
+                                                   .anchor = {1, 0}});
     if (auto* image = attack.gameObject().GetComponent<engine::Image>()) {
-        image->sprite = engine::Texture::Circle(128, kAccent, {1, 1, 1, 0}, 0.04f);
-        image->color = kWhite;
-    }
-    if (auto* text = attack.gameObject().GetComponentInChildren<engine::Text>()) {
-        text->fontSize = 62;
-        text->bold = true;
-        text->color = kWhite;
+        image->sprite = engine::Texture::Circle(128, palette::kPink, {1, 1, 1, 0}, 0.04f);
     }
     form.attackButton = engine::Ref<engine::Button>(attack);
 
@@ -403,16 +402,13 @@ HudParts BuildHud(engine::World& world, SceneUi& scene, FormUI id, const TeamUpS
           {1000, 70});
     Label(world, "Rule4", tutorial.transform(), "Drag to move. PUSH to shove.", 48, {0, -10},
           {1000, 70});
-    engine::Button& ready =
-        ui::CreateButton(world, "Btn_Ready", tutorial.transform(), {0, -260}, {520, 170}, "READY");
-    if (auto* image = ready.gameObject().GetComponent<engine::Image>()) {
-        image->color = {0.16f, 0.72f, 0.4f, 1};
-    }
-    if (auto* text = ready.gameObject().GetComponentInChildren<engine::Text>()) {
-        text->fontSize = 80;
-        text->bold = true;
-        text->color = kWhite;
-    }
+    engine::Button& ready = MakeButton(world, tutorial.transform(),
+                                       ButtonDesc{.name = "Btn_Ready",
+                                                  .caption = "READY",
+                                                  .at = {0, -260},
+                                                  .size = {520, 170},
+                                                  .color = palette::kGreen,
+                                                  .fontSize = 80});
     form.readyButton = engine::Ref<engine::Button>(ready);
     form.tutorialPanel = engine::Ref<engine::GameObject>(tutorial.gameObject());
     return parts;
