@@ -206,6 +206,21 @@ void TeamUpAutopilot::Update() {
     const float radius = DrawnRadius(*circle);
     const float distance = Flat(at, centre);
     if (holds) {
+        // A contestant without a place closing in would shove: step aside, inside the circle.
+        if (const TeamUp_SpawnPlayer* spawner = TeamUp_SpawnPlayer::instance.Get()) {
+            engine::Vec3 away{0, 0, 0};
+            for (const auto& ref : spawner->alivePlayer) {
+                const TeamUp_Member* m = ref.Get();
+                if (m == nullptr || m == player || MarkerShown(*m)) continue;
+                const engine::Vec3 d = at - m->transform().position();
+                const float gap = glm::length(engine::Vec2{d.x, d.z});
+                if (gap < dodgeReach && gap > 1e-3f) away += d / gap * (dodgeReach - gap);
+            }
+            if (glm::length(away) > 1e-3f && Flat(at + away, centre) < dodgeRoom * radius) {
+                Steer(away);
+                return;
+            }
+        }
         // Stay well inside; a still player draws fewer bumps than a moving one.
         if (distance > settleFraction * radius) {
             Steer(centre - at);

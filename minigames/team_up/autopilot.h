@@ -28,6 +28,10 @@ class TeamUpAutopilot : public engine::Behaviour {
     float dragPixels = 55.0f;
     // Stay within this part of the circle's radius; come back beyond it.
     float settleFraction = 0.35f;
+    // Holding a place, step away from a contestant without one closer than this, as long as
+    // the step stays within dodgeRoom radii of the middle.
+    float dodgeReach = 0.3f;
+    float dodgeRoom = 0.75f;
     // Wait outside the chosen circle (this many radii from its middle) until this many seconds
     // are left, then go in (shoving a member out when the circle is full).
     float waitFraction = 1.25f;
