@@ -316,7 +316,9 @@ HudParts BuildHud(engine::World& world, SceneUi& scene, FormUI id, const TeamUpS
                                               {radius, radius}, {1, 1, 1, 0.8f});
     fakeKnob.sprite = knob;
     fakeKnob.raycastTarget = false;
-    Label(world, "DragHint", fake.transform(), "DRAG TO MOVE", 40, {0, -radius - 40}, {500, 60});
+    engine::Image& hintBack = Panel(world, "DragHintBack", fake.transform(), {0, -radius - 45},
+                                    {420, 70}, kShade, {0.5f, 0.5f});
+    Label(world, "DragHint", hintBack.transform(), "DRAG TO MOVE", 40, {0, 0}, {420, 70});
     engine::Image& background = ui::CreateImage(world, "Background", area.transform(), {0, 330},
                                                 {2 * radius, 2 * radius}, kWhite);
     background.sprite = ring;
