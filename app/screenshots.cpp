@@ -102,6 +102,8 @@ std::vector<Shot> Shots() {
          .record = Returning(),
          .pilot = game::Pilot::Careless,
          .steps = {Press("Btn_Play"), Press("BtnLoseIt"), WaitFor("BtnRetry")}},
+        {.file = "team_up.png", .record = Returning([](game::GameSave& s) { s.level = 8; }),
+         .pilot = game::Pilot::Autopilot, .steps = {Press("Btn_Play")}, .settle = 12.0},
         {.file = "season_end.png",
          .record = Returning([](game::GameSave& s) {
              s.level = 8;  // the season's last level
