@@ -23,6 +23,8 @@ spdlog::logger& Logger() {
 
 spdlog::level::level_enum ToSpd(LogLevel level) {
     switch (level) {
+        case LogLevel::Debug:
+            return spdlog::level::debug;
         case LogLevel::Info:
             return spdlog::level::info;
         case LogLevel::Warning:
