@@ -88,6 +88,14 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
                  "Let the autopilot play (with --scene NAME: that mini-game once)");
     auto* levelsOption =
         cli.add_option("--levels", levels, "With --autoplay: stop after N levels (1 or more)");
+    std::string pilot = "autopilot";
+    cli.add_option("--pilot", pilot,
+                   "With --autoplay: who plays the mini-games, 'autopilot' (default) or "
+                   "'careless' (a player who loses)")
+        ->check(CLI::IsMember({"autopilot", "careless"}));
+    cli.add_flag("--monkey", parsed.monkey,
+                 "Random touches, drags and back presses from --seed (with --frames or --seconds)")
+        ->excludes("--autoplay");
 
     const auto fail = [&](const std::string& message) {
         std::cerr << "survival-days: " << message << "\n"
@@ -128,6 +136,7 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
     if (shot->count() > 0 && o.screenshotPath.empty()) {
         return fail("--screenshot needs a file name");
     }
+    parsed.careless = pilot == "careless";
     o.dataDir = dataDir.empty() ? DefaultDataDir() : std::filesystem::path(dataDir);
     return parsed;
 }

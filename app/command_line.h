@@ -12,6 +12,8 @@ namespace app {
 struct ParsedCommandLine {
     engine::RunOptions options;
     std::optional<int> exitCode;  // set when the program should stop now (help, bad arguments)
+    bool monkey = false;          // --monkey: random gestures (app/monkey.h)
+    bool careless = false;        // --pilot careless: the mini-games' careless players play
 };
 
 ParsedCommandLine ParseCommandLine(int argc, char** argv);

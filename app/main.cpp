@@ -7,6 +7,7 @@
 #include "app/command_line.h"
 #include "app/engine_setup.h"
 #include "app/exit_codes.h"
+#include "app/monkey.h"
 #include "app/sandbox_scene.h"
 #include "app/save_notice.h"
 #include "app/screen_links.h"
@@ -32,6 +33,10 @@ int FinalExitCode(engine::Engine& engine, int driverCode) {
     int code = driverCode;
     if (const app::Autoplay* autoplay = engine.Get<app::Autoplay>();
         autoplay != nullptr && autoplay->failed() && code == app::kExitOk) {
+        code = app::kExitFailed;
+    }
+    if (const app::Monkey* monkey = engine.Get<app::Monkey>();
+        monkey != nullptr && monkey->failed() && code == app::kExitOk) {
         code = app::kExitFailed;
     }
     // One more try: the notice may have been retrying when the run ended.
@@ -93,11 +98,13 @@ int main(int argc, char** argv) {
     game::RegisterSettingsPopups(engine);
     game::RegisterSkinsPopup(engine);
     game::RegisterHomeScene(engine);
-    game::RegisterMiniGames(engine, game::AllMiniGames(),
-                            options.autoplay ? game::Pilot::Autopilot : game::Pilot::Person);
+    game::Pilot pilot = game::Pilot::Person;
+    if (options.autoplay) pilot = parsed.careless ? game::Pilot::Careless : game::Pilot::Autopilot;
+    game::RegisterMiniGames(engine, game::AllMiniGames(), pilot);
     game::RegisterShellScenes(engine);
     app::LinkShellScreens();
     app::InstallAutoplay(engine, options);
+    app::InstallMonkey(engine, parsed.monkey, options);
     app::InstallSaveFailureNotice(engine);
 
     // An autoplay of one mini-game still starts the shell, then goes straight into it.

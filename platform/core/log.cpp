@@ -46,6 +46,10 @@ void SetConsoleLevel(LogLevel minimum) {
     Logger().set_level(ToSpd(minimum));
 }
 
+void SilenceConsole() {
+    Logger().set_level(spdlog::level::off);
+}
+
 Capture::Capture() : previous_(activeCapture) {
     activeCapture = this;
 }

@@ -42,6 +42,9 @@ void Error(fmt::format_string<Args...> format, Args&&... args) {
 
 // Silences console output below the given level (headless runs keep the console quiet).
 void SetConsoleLevel(LogLevel minimum);
+// Silences the console entirely (fuzzing runs millions of inputs that each log an error);
+// captures still see every line.
+void SilenceConsole();
 
 // While a Capture lives, every line is also kept in memory for inspection.
 class Capture {

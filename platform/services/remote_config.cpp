@@ -70,14 +70,14 @@ std::optional<std::string> AsString(const RemoteConfigValue& value) {
     return std::get<std::string>(value);
 }
 
-// The values of a remote_config.json text, or nothing with the `problem` when it is damaged.
-std::optional<std::map<std::string, RemoteConfigValue, std::less<>>> ParseRemoteValues(
-    std::string_view text, std::string& problem) {
+}  // namespace
+
+std::optional<RemoteConfigValues> ParseRemoteConfig(std::string_view text, std::string& problem) {
     problem = "it holds no JSON object";
     const std::optional<Json> parsed = ParseJsonBounded(text, &problem);
     if (!parsed || !parsed->is_object()) return std::nullopt;
     const Json& root = *parsed;
-    std::map<std::string, RemoteConfigValue, std::less<>> values;
+    RemoteConfigValues values;
     for (const auto& [key, value] : root.items()) {
         if (value.is_boolean()) {
             values[key] = value.get<bool>();
@@ -94,8 +94,6 @@ std::optional<std::map<std::string, RemoteConfigValue, std::less<>>> ParseRemote
     }
     return values;
 }
-
-}  // namespace
 
 RemoteConfigService::RemoteConfigService(Engine& engine, const ServiceConfig& config)
     : engine_(engine), config_(config) {
@@ -144,7 +142,7 @@ void RemoteConfigService::Complete(const std::function<void(bool)>& done) {
         return finish(false);
     }
     std::string problem;
-    auto values = ParseRemoteValues(read.contents, problem);
+    auto values = ParseRemoteConfig(read.contents, problem);
     if (!values) {
         // Kept for inspection; the next start fetches the in-app defaults instead of failing.
         std::string moveError;

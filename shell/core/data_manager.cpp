@@ -180,14 +180,6 @@ void DataManager::LoadListMinigame() {
 
 std::vector<std::string> DataManager::BringIntoRange() {
     GameSave& s = gameSave;
-    std::vector<std::string> fixed;
-    const auto clampField = [&fixed](const char* name, int& value, int low, int high) {
-        const int inRange = std::clamp(value, low, high);
-        if (inRange != value && std::find(fixed.begin(), fixed.end(), name) == fixed.end()) {
-            fixed.push_back(name);
-        }
-        value = inRange;
-    };
     // Catalogue changes between versions explain these; they are not damage.
     const int levels = static_cast<int>(s.listWinMinigame.size());
     s.level = std::clamp(s.level, 0, std::max(0, levels - 1));
@@ -197,50 +189,7 @@ std::vector<std::string> DataManager::BringIntoRange() {
     if (!inCatalogue(s.idSkin_Hair, s.listSkins_Hair.size())) s.idSkin_Hair = 0;
     if (!inCatalogue(s.idSkin_Body, s.listSkins_Body.size())) s.idSkin_Body = 0;
     if (s.idOffer != -1 && !inCatalogue(s.idOffer, s.listSkins_Hair.size())) s.idOffer = -1;
-
-    clampField("volumeMusic", s.volumeMusic, 0, 100);
-    clampField("volumeSound", s.volumeSound, 0, 100);
-    clampField("starRate", s.starRate, -1, 5);
-    clampField("user_number", s.user_number, 0, kMaxCount);
-    for (int& marker : s.listWinMinigame) {
-        if (marker < static_cast<int>(LevelResult::NotPlayed) ||
-            marker > static_cast<int>(LevelResult::Won)) {
-            marker = static_cast<int>(LevelResult::NotPlayed);
-            if (std::find(fixed.begin(), fixed.end(), "listWinMinigame") == fixed.end()) {
-                fixed.push_back("listWinMinigame");
-            }
-        }
-    }
-    if (s.isMan == s.isWoman) {  // exactly one gender is chosen
-        s.isMan = true;
-        s.isWoman = false;
-        fixed.push_back("isMan/isWoman");
-    }
-    const std::pair<const char*, int*> counters[] = {
-        {"gold", &s.gold},
-        {"piggyBank", &s.piggyBank},
-        {"totalLevel", &s.totalLevel},
-        {"winMiniGameCount", &s.winMiniGameCount},
-        {"victoryAllCount", &s.victoryAllCount},
-        {"daysPlayed", &s.daysPlayed},
-        {"sessionCount", &s.sessionCount},
-        {"playTime", &s.playTime},
-        {"playTime_Session", &s.playTime_Session},
-        {"dieCount_levelCur", &s.dieCount_levelCur},
-    };
-    for (const auto& [name, counter] : counters) {
-        clampField(name, *counter, 0, kMaxCount);
-    }
-    for (Skin_Save& skin : s.listSkins_Hair) {
-        clampField("listSkins_Hair.amountVideAds", skin.amountVideAds, 0, kMaxCount);
-    }
-    for (Skin_Save& skin : s.listSkins_Body) {
-        clampField("listSkins_Body.amountVideAds", skin.amountVideAds, 0, kMaxCount);
-    }
-    for (MiniGame_Save& game : s.list_Minigames) {
-        clampField("list_Minigames.level", game.level, 0, kMaxCount);
-    }
-    return fixed;
+    return ClampToRanges(s);
 }
 
 void DataManager::SaveGame() {

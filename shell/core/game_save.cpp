@@ -186,6 +186,59 @@ int AddClamped(int value, int amount, int low, int high) {
     return static_cast<int>(std::clamp<std::int64_t>(sum, low, high));
 }
 
+std::vector<std::string> ClampToRanges(GameSave& s) {
+    std::vector<std::string> fixed;
+    const auto note = [&fixed](const char* name) {
+        if (std::find(fixed.begin(), fixed.end(), name) == fixed.end()) fixed.push_back(name);
+    };
+    const auto clampField = [&note](const char* name, int& value, int low, int high) {
+        const int inRange = std::clamp(value, low, high);
+        if (inRange != value) note(name);
+        value = inRange;
+    };
+    clampField("volumeMusic", s.volumeMusic, 0, 100);
+    clampField("volumeSound", s.volumeSound, 0, 100);
+    clampField("starRate", s.starRate, -1, 5);
+    clampField("user_number", s.user_number, 0, kMaxCount);
+    for (int& marker : s.listWinMinigame) {
+        if (marker < static_cast<int>(LevelResult::NotPlayed) ||
+            marker > static_cast<int>(LevelResult::Won)) {
+            marker = static_cast<int>(LevelResult::NotPlayed);
+            note("listWinMinigame");
+        }
+    }
+    if (s.isMan == s.isWoman) {  // exactly one gender is chosen
+        s.isMan = true;
+        s.isWoman = false;
+        note("isMan/isWoman");
+    }
+    const std::pair<const char*, int*> counters[] = {
+        {"gold", &s.gold},
+        {"piggyBank", &s.piggyBank},
+        {"totalLevel", &s.totalLevel},
+        {"winMiniGameCount", &s.winMiniGameCount},
+        {"victoryAllCount", &s.victoryAllCount},
+        {"daysPlayed", &s.daysPlayed},
+        {"sessionCount", &s.sessionCount},
+        {"playTime", &s.playTime},
+        {"playTime_Session", &s.playTime_Session},
+        {"dieCount_levelCur", &s.dieCount_levelCur},
+    };
+    for (const auto& [name, counter] : counters) {
+        clampField(name, *counter, 0, kMaxCount);
+    }
+    for (Skin_Save& skin : s.listSkins_Hair) {
+        clampField("listSkins_Hair.amountVideAds", skin.amountVideAds, 0, kMaxCount);
+    }
+    for (Skin_Save& skin : s.listSkins_Body) {
+        clampField("listSkins_Body.amountVideAds", skin.amountVideAds, 0, kMaxCount);
+    }
+    for (MiniGame_Save& game : s.list_Minigames) {
+        clampField("list_Minigames.level", game.level, 0, kMaxCount);
+    }
+    return fixed;
+}
+
 bool HasProgress(const GameSave& s) {
     for (const int counter : {s.gold, s.piggyBank, s.level, s.totalLevel, s.winMiniGameCount,
                               s.victoryAllCount, s.daysPlayed, s.sessionCount}) {

@@ -88,6 +88,11 @@ int AddClamped(int value, int amount, int low = 0, int high = kMaxCount);
 // unlocked skins. A record without progress can be replaced by a fresh one at no loss.
 bool HasProgress(const GameSave& save);
 
+// Brings every value whose range does not depend on a catalogue into its range (volumes, star
+// rating, result markers, the gender pair, gold and every counter); returns the names of the
+// fields it changed.
+std::vector<std::string> ClampToRanges(GameSave& save);
+
 // JSON text with the keys in field order.
 std::string ToJson(const GameSave& save);
 
