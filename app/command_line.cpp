@@ -84,6 +84,8 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
         cli.add_option("--at", at, "Seconds of game loop before the screenshot (default 0)")
             ->needs(shot);
 
+    cli.add_option("--screenshots-of-all", parsed.screenshotsOfAll,
+                   "Write a PNG of every screen into this folder (offscreen), then stop");
     cli.add_flag("--autoplay", o.autoplay,
                  "Let the autopilot play (with --scene NAME: that mini-game once)");
     auto* levelsOption =

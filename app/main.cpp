@@ -1,29 +1,25 @@
 // survival-days: parses the command line, opens the data folder, registers the scenes and runs
 // the chosen driver.
 
+#include <filesystem>
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "app/autoplay.h"
 #include "app/command_line.h"
 #include "app/engine_setup.h"
 #include "app/exit_codes.h"
+#include "app/game_scenes.h"
 #include "app/monkey.h"
-#include "app/sandbox_scene.h"
 #include "app/save_notice.h"
-#include "app/screen_links.h"
-#include "minigames/minigame_table.h"
+#include "app/screenshots.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/storage/folder_lock.h"
 #include "platform/storage/player_prefs.h"
 #include "shell/core/game_enums.h"
-#include "shell/home/register_home.h"
-#include "shell/levels/register_levels.h"
-#include "shell/popups/register_popups.h"
-#include "shell/settings/register_settings.h"
-#include "shell/shell_scenes.h"
-#include "shell/skins/register_skins.h"
 
 namespace {
 
@@ -55,6 +51,14 @@ int main(int argc, char** argv) {
     app::ParsedCommandLine parsed = app::ParseCommandLine(argc, argv);
     if (parsed.exitCode) return *parsed.exitCode;
     const engine::RunOptions& options = parsed.options;
+    if (!parsed.screenshotsOfAll.empty()) {
+        const std::vector<std::string> written =
+            app::WriteScreenshotsOfAll(parsed.screenshotsOfAll, options);
+        for (const std::string& file : written)
+            std::cout << "wrote "
+                      << (std::filesystem::path(parsed.screenshotsOfAll) / file).string() << "\n";
+        return written.size() == app::ScreenshotCount() ? app::kExitOk : app::kExitFailed;
+    }
 
     if (options.autoplay && !options.scene.empty()) {
         const std::optional<game::MiniGame> chosen = game::MiniGameFromName(options.scene);
@@ -92,17 +96,9 @@ int main(int argc, char** argv) {
     engine::Random::InitState(options.seed);
     engine::Preferences::Install(engine, std::move(*store));
     app::InstallSubsystems(engine, options);
-    app::RegisterSandboxScene(engine);
-    game::RegisterShellPopups(engine);
-    game::RegisterLevelsAndTransition(engine);
-    game::RegisterSettingsPopups(engine);
-    game::RegisterSkinsPopup(engine);
-    game::RegisterHomeScene(engine);
     game::Pilot pilot = game::Pilot::Person;
     if (options.autoplay) pilot = parsed.careless ? game::Pilot::Careless : game::Pilot::Autopilot;
-    game::RegisterMiniGames(engine, game::AllMiniGames(), pilot);
-    game::RegisterShellScenes(engine);
-    app::LinkShellScreens();
+    app::RegisterGameScenes(engine, pilot);
     app::InstallAutoplay(engine, options);
     app::InstallMonkey(engine, parsed.monkey, options);
     app::InstallSaveFailureNotice(engine);

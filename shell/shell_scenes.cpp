@@ -164,7 +164,7 @@ void BuildLoadingForm(engine::World& world, SceneManager& nav, engine::Transform
 void BuildRunLongManagers(engine::World& world) {
     engine::GameObject& manager = world.CreateObject("GameManager");
     GameManager& gm = manager.AddComponent<GameManager>();
-    gm.listMiniGame = GameManager::DefaultCatalogue(world.engine().scenes());
+    gm.listMiniGame = GameManager::PlayOrder();
     gm.listSkins_Hair = DefaultHairCatalogue();
     gm.listSkins_Body = DefaultBodyCatalogue();
     manager.AddComponent<DataManager>();
