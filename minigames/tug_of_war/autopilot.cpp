@@ -1,0 +1,116 @@
+#include "minigames/tug_of_war/autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "minigames/tug_of_war/tug_components.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/random.h"
+#include "platform/core/world.h"
+#include "platform/input/scripted_input.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/slider.h"
+#include "shell/scene_manager.h"
+
+namespace game {
+namespace {
+
+engine::ScriptedInput* Script(engine::Behaviour& self) {
+    return self.world().engine().Get<engine::ScriptedInput>();
+}
+
+bool Shown(const engine::Ref<engine::GameObject>& object) {
+    const engine::GameObject* o = object.Get();
+    return o != nullptr && o->activeInHierarchy();
+}
+
+float MidY(const engine::RectTransform& rect) {
+    return rect.GetScreenCenter().y;
+}
+
+// Presses START once the start panel is on screen; true once it has been pressed.
+bool PressStart(engine::Behaviour& self, bool& pressed) {
+    const G8_GameManager* gm = G8_GameManager::Ins.Get();
+    if (gm == nullptr) return false;
+    if (gm->isStartGame) return true;
+    if (pressed || !Shown(gm->startPanel)) return false;
+    if (SceneManager::ins && SceneManager::ins->IsInputBlocked()) return false;
+    if (engine::ScriptedInput* script = Script(self)) {
+        script->ClickElement("StartButton");
+        pressed = true;
+    }
+    return false;
+}
+
+}  // namespace
+
+GaugeReading ReadGauge() {
+    GaugeReading r;
+    const G8_InputController* input = G8_InputController::Ins.Get();
+    if (input == nullptr) return r;
+    const engine::Slider* slider = input->statusSlider.Get();
+    const engine::RectTransform* handle = input->handle.Get();
+    const engine::RectTransform* top = input->topZone.Get();
+    const engine::RectTransform* bot = input->botZone.Get();
+    if (slider == nullptr || handle == nullptr || top == nullptr || bot == nullptr) return r;
+    const auto* track = slider->gameObject().GetComponent<engine::RectTransform>();
+    if (track == nullptr || !slider->gameObject().activeInHierarchy()) return r;
+    const auto corners = track->GetWorldCorners();  // bottom-left, ..., top-left
+    const float low = corners[0].y;
+    const float high = corners[2].y;
+    if (high - low < 1.0f) return r;
+    auto percent = [&](float y) { return (y - low) * 100.0f / (high - low); };
+    r.needle = percent(MidY(*handle));
+    r.bandTop = percent(MidY(*top));
+    r.bandBot = percent(MidY(*bot));
+    r.valid = true;
+    return r;
+}
+
+void TugAutopilot::Update() {
+    if (!PressStart(*this, startPressed_)) return;
+    const G8_GameManager* gm = G8_GameManager::Ins.Get();
+    if (gm == nullptr || !gm->IsPlaying() || gm->IsDecided()) return;
+    const GaugeReading g = ReadGauge();
+    if (!g.valid) return;
+    const float dt = engine::Time::deltaTime();
+    sinceTap_ += dt;
+    if (before_ >= 0.0f) {
+        // The frame after a tap: what it did to the needle (the drain of one frame put back).
+        const float rise = g.needle - before_;
+        if (rise > 1.0f && g.needle < 99.0f) riseSeen = 0.5f * riseSeen + 0.5f * rise;
+        before_ = -1.0f;
+    }
+    if (sinceTap_ < gap_) return;
+    const float top = g.bandTop - margin;
+    const float bot = g.bandBot + margin;
+    const float aim = bot < top ? 0.5f * (bot + top) : 0.5f * (g.bandBot + g.bandTop);
+    const bool low = g.needle < aim;
+    const bool fits = g.needle + riseSeen < std::max(top, aim + 0.5f * riseSeen);
+    if (!low || !fits) return;
+    if (engine::ScriptedInput* script = Script(*this)) {
+        script->Tap(finger);
+        ++taps;
+        sinceTap_ = 0.0f;
+        before_ = g.needle;
+        gap_ = minTapGap + engine::Random::Range(0.0f, tapJitter);
+    }
+}
+
+void TugCarelessPlayer::Update() {
+    if (!PressStart(*this, startPressed_)) return;
+    const G8_GameManager* gm = G8_GameManager::Ins.Get();
+    if (gm == nullptr || !gm->IsPlaying()) return;
+    wait_ -= engine::Time::deltaTime();
+    if (wait_ > 0.0f) return;
+    // Random moments: waits drawn from an exponential law with the chosen mean rate.
+    const float u = std::max(1e-4f, engine::Random::value());
+    wait_ = -std::log(u) / std::max(0.1f, tapRate);
+    if (engine::ScriptedInput* script = Script(*this)) {
+        script->Tap(finger);
+        ++taps;
+    }
+}
+
+}  // namespace game
