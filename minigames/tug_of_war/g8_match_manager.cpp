@@ -23,6 +23,14 @@ void G8_MatchManager::Awake() {
     Ins = engine::Ref<G8_MatchManager>(this);
 }
 
+void G8_MatchManager::Start() {
+    // The stagings of the end wait hidden (they were built shown so that their figures are
+    // dressed and awake before they are needed).
+    for (auto* staging : {&myHangingRope, &myPullRope, &enemyHangingRope, &enemyPullRope}) {
+        SetActive(*staging, false);
+    }
+}
+
 void G8_MatchManager::OnDestroy() {
     if (Ins.Get() == this) Ins.Reset();
 }

@@ -127,6 +127,7 @@ class G8_MatchManager : public engine::Behaviour {
     void OnMemberFell(bool myTeamSide);
 
     void Awake() override;
+    void Start() override;
     void Update() override;
     void OnDestroy() override;
 

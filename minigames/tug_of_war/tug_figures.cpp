@@ -113,13 +113,23 @@ void G8_PlayerController::Start() {
 
 bool PitDeath::OnHit(G8_PlayerController* figure, engine::GameObject* other) {
     if (figure == nullptr || other == nullptr || figure->isDie) return false;
-    if (other->tag() != "Respawn") return false;
+    // The pit floor kills, and so do the bodies already lying on it: a figure that lands on
+    // one never touches the floor itself.
+    const engine::Transform* parent = other->transform().parent();
+    const auto* below = other->GetComponentInChildren<G8_PlayerController>();
+    if (below == nullptr && parent != nullptr) {
+        below = parent->gameObject().GetComponentInChildren<G8_PlayerController>();
+    }
+    const bool onTheDead = below != nullptr && below != figure && below->isDie;
+    if (other->tag() != "Respawn" && !onTheDead) return false;
     figure->isDie = true;
     figure->Die();
     SetActive(effectBlood, true);
     if (engine::Collider* c = col.Get()) c->SetEnabled(false);
     if (engine::Collider* c = dieCol.Get()) c->gameObject().SetActive(true);
-    if (auto* thud = other->GetComponent<SoundObject>()) thud->PlaySound(0);
+    if (other->tag() == "Respawn") {
+        if (auto* thud = other->GetComponent<SoundObject>()) thud->PlaySound(0);
+    }
     return true;
 }
 
@@ -248,7 +258,9 @@ void G8_HairManager::OnEnable() {
         }
         if (auto* rig = hanging->gameObject().GetComponent<engine::HumanoidRig>();
             rig != nullptr && style >= 0) {
-            rig->SetHairStyle(static_cast<engine::HairStyle>(style));
+            engine::HumanoidLook look = rig->look();
+            look.hairStyle = static_cast<engine::HairStyle>(style);
+            rig->ApplyLook(look);
         }
         hanging->hairStyleName = member->hairStyleName;
         ++dressed;

@@ -259,7 +259,7 @@ engine::GameObject& BuildHanging(engine::World& world, bool mine, const TugSetti
         fall.anim = engine::Ref<G8_PlayerController>(*f.front);
         hair.characterFalling.emplace_back(*f.front);
     }
-    root.SetActive(false);
+    // Left shown so that its figures wake with the scene; the match hides it when it starts.
     return root;
 }
 
