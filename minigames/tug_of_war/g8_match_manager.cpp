@@ -154,10 +154,24 @@ void G8_MatchManager::StageLoss() {
     if (gm != nullptr) SetActive(gm->effectRedLight, true);
 }
 
+namespace {
+
+// The cut rope of the losers goes down with them.
+void DropCutRope(const engine::Ref<engine::GameObject>& staging) {
+    if (engine::GameObject* s = staging.Get()) {
+        if (engine::Transform* piece = s->transform().Find("Rope")) {
+            piece->gameObject().SetActive(false);
+        }
+    }
+}
+
+}  // namespace
+
 void G8_MatchManager::FinishWin() {
     G8_GameManager* gm = gameManager.Get();
     if (gm == nullptr || gm->isEndGame) return;
     gm->EndMatch();
+    DropCutRope(enemyHangingRope);
     ForEach(teamAnims, [](G8_PlayerController& f) {
         if (!f.isDie && !f.isFell) f.WinAnim();
     });
@@ -175,6 +189,7 @@ void G8_MatchManager::FinishLoss() {
     G8_GameManager* gm = gameManager.Get();
     if (gm == nullptr || gm->isEndGame) return;
     gm->EndMatch();
+    DropCutRope(myHangingRope);
     ForEach(enemyAnims, [](G8_PlayerController& f) {
         if (!f.isDie && !f.isFell) f.WinAnim();
     });

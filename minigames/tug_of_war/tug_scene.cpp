@@ -284,18 +284,18 @@ G8_Guillotine& BuildGuillotine(engine::World& world, const TugSettings& s) {
     const float postLength = top + s.platformTop + s.ropeHeight;
     for (float side : {-1.0f, 1.0f}) {
         MakeSolid(world, "Post", &root.transform(), PrimitiveType::Box,
-                  {side * 2.3f, top - 0.5f * postLength, 0}, {0.4f, postLength, 0.4f}, wood);
+                  {side * 1.9f, top - 0.5f * postLength, 0}, {0.3f, postLength, 0.3f}, wood);
     }
-    MakeSolid(world, "Beam", &root.transform(), PrimitiveType::Box, {0, top, 0}, {5.2f, 0.5f, 0.5f},
+    MakeSolid(world, "Beam", &root.transform(), PrimitiveType::Box, {0, top, 0}, {4.2f, 0.4f, 0.4f},
               wood);
     engine::GameObject& blade = world.CreateObject("Blade", &root.transform());
     blade.transform().SetLocalPosition({0, s.bladeRestHeight, 0});
     MakeSolid(world, "Steel", &blade.transform(), PrimitiveType::Box, {0, 0.1f, 0},
-              {4.0f, 1.0f, 0.12f}, {0.72f, 0.75f, 0.8f, 1});
-    MakeSolid(world, "Edge", &blade.transform(), PrimitiveType::Box, {0, -0.5f, 0},
-              {4.0f, 0.2f, 0.1f}, {0.92f, 0.94f, 0.98f, 1}, {0.2f, 0.2f, 0.22f, 1});
-    MakeSolid(world, "Weight", &blade.transform(), PrimitiveType::Box, {0, 0.75f, 0},
-              {4.0f, 0.3f, 0.3f}, {0.25f, 0.25f, 0.28f, 1});
+              {3.2f, 1.2f, 0.14f}, {0.72f, 0.75f, 0.8f, 1});
+    MakeSolid(world, "Edge", &blade.transform(), PrimitiveType::Box, {0, -0.55f, 0},
+              {3.2f, 0.25f, 0.12f}, {0.95f, 0.97f, 1.0f, 1}, {0.35f, 0.35f, 0.38f, 1});
+    MakeSolid(world, "Weight", &blade.transform(), PrimitiveType::Box, {0, 0.85f, 0},
+              {3.2f, 0.35f, 0.35f}, {0.75f, 0.12f, 0.12f, 1});
     G8_Guillotine& g = root.AddComponent<G8_Guillotine>();
     g.blade = engine::Ref<engine::GameObject>(blade);
     g.movingDist = s.bladeDrop;
@@ -379,8 +379,9 @@ void BuildHud(engine::World& world, TugGamePlayForm& form, G8_GameManager& gm,
         ui::CreateImage(world, "GaugeFrame", play.transform(), {0, 0},
                         {s.gaugeWidth + 28, height + 28}, {0.05f, 0.06f, 0.1f, 0.85f});
     back.raycastTarget = false;
-    RectOf(back).SetAnchors({1, 0.5f}, {1, 0.5f});
-    RectOf(back).anchoredPosition = {-s.gaugeRightMargin, s.gaugeCentreY};
+    // On the left, below the far team: the near team and the rope stay clear of it.
+    RectOf(back).SetAnchors({0, 0.5f}, {0, 0.5f});
+    RectOf(back).anchoredPosition = {s.gaugeSideMargin, s.gaugeCentreY};
     engine::Slider& slider =
         ui::CreateSlider(world, "Gauge", back.transform(), {0, 0}, {s.gaugeWidth, height});
     slider.interactable = false;  // only taps move it
@@ -390,10 +391,14 @@ void BuildHud(engine::World& world, TugGamePlayForm& form, G8_GameManager& gm,
     gaugeImage->raycastTarget = false;
     input.fillBg = engine::Ref<engine::Image>(*gaugeImage);
     engine::Image* fill = slider.fillRect->gameObject().GetComponent<engine::Image>();
-    fill->color = Vec4(s.unSafeColor.r, s.unSafeColor.g, s.unSafeColor.b, 0.85f);
+    fill->color = s.unSafeColor;
     input.fill = engine::Ref<engine::Image>(*fill);
+    // The fill is a narrow column up the middle, so that the band reads round it.
+    if (engine::Transform* area = slider.transform().Find("Fill Area")) {
+        auto* rect = area->gameObject().GetComponent<engine::RectTransform>();
+        rect->sizeDelta = {-0.6f * s.gaugeWidth, 0};
+    }
 
-    // The band and its two edges sit over the fill, under the needle.
     engine::Transform& gauge = slider.transform();
     engine::Image& band =
         ui::CreateImage(world, "Band", gauge, {0, 0}, {s.gaugeWidth, 100}, s.bandColor);
@@ -407,9 +412,10 @@ void BuildHud(engine::World& world, TugGamePlayForm& form, G8_GameManager& gm,
     input.topZone = engine::Ref<engine::RectTransform>(edge("TopZone", s.firstBandTop));
     input.botZone = engine::Ref<engine::RectTransform>(edge("BotZone", s.firstBandBot));
     input.band = engine::Ref<engine::RectTransform>(RectOf(band));
-    // The handle area comes last so that the needle draws over the band.
-    if (engine::Transform* handleArea = gauge.Find("Handle Slide Area"))
-        handleArea->SetAsLastSibling();
+    // Drawing order: the band, the fill column over it, the band's edges, the needle on top.
+    for (const char* part : {"Fill Area", "TopZone", "BotZone", "Handle Slide Area"}) {
+        if (engine::Transform* child = gauge.Find(part)) child->SetAsLastSibling();
+    }
     engine::RectTransform* handle = slider.handleRect.Get();
     handle->sizeDelta = {70, 30};
     if (auto* needle = handle->gameObject().GetComponent<engine::Image>()) {
@@ -437,14 +443,17 @@ void BuildHud(engine::World& world, TugGamePlayForm& form, G8_GameManager& gm,
                .color = palette::kGold,
                .bold = true});
 
-    engine::Text& hint = MakeLabel(world, play.transform(),
+    engine::Image& hintBack = ui::CreateImage(world, "HintBack", play.transform(), {0, 150},
+                                              {960, 110}, {0.05f, 0.06f, 0.1f, 0.7f});
+    RectOf(hintBack).SetAnchors({0.5f, 0}, {0.5f, 0});
+    hintBack.raycastTarget = false;
+    engine::Text& hint = MakeLabel(world, hintBack.transform(),
                                    {.name = "Hint",
                                     .text = "TAP! KEEP THE NEEDLE IN THE GREEN",
-                                    .at = {-70, 200},
-                                    .size = {880, 90},
-                                    .fontSize = 44,
+                                    .at = {0, 0},
+                                    .size = {940, 100},
+                                    .fontSize = 46,
                                     .bold = true});
-    RectOf(hint).SetAnchors({0.5f, 0}, {0.5f, 0});
     hint.raycastTarget = false;
     play.gameObject().SetActive(false);
 

@@ -10,7 +10,7 @@ namespace game {
 
 struct TugSettings {
     // --- ground (z runs from the player's side to the enemy's)
-    float platformTop = 20.0f;  // both platforms' top; the pit floor is at y = 0
+    float platformTop = 14.0f;  // both platforms' top; the pit floor is at y = 0
     float platformWidth = 12.0f;
     float pitNear = 12.0f;  // the player's platform ends here...
     float pitFar = 23.0f;   // ...and the enemy's begins here
@@ -50,20 +50,20 @@ struct TugSettings {
     float movingEndDuration = 1.0f;
     float movingStartDuration = 4.0f;
     float winCameraDelay = 2.5f;
-    float cameraFieldOfView = 60.0f;
+    float cameraFieldOfView = 50.0f;
 
     // --- the gauge, in reference pixels of the 1080x1920 screen
     float maxTop = 460.0f;  // half the gauge's height
     float mean = 75.0f;
     float minTop = -310.0f;
     float gaugeWidth = 120.0f;
-    float gaugeRightMargin = 110.0f;
-    float gaugeCentreY = -60.0f;
+    float gaugeSideMargin = 120.0f;  // from the screen's left edge to the gauge's centre
+    float gaugeCentreY = -240.0f;
     float firstBandTop = 250.0f;  // the scene's band, before the first move
     float firstBandBot = -50.0f;
-    engine::Vec4 safeColor{0.15f, 0.85f, 0.3f, 1};
-    engine::Vec4 unSafeColor{0.95f, 0.2f, 0.2f, 1};
-    engine::Vec4 bandColor{0.2f, 0.95f, 0.35f, 0.55f};
+    engine::Vec4 safeColor{0.04f, 0.5f, 0.18f, 1};
+    engine::Vec4 unSafeColor{0.92f, 0.16f, 0.16f, 1};
+    engine::Vec4 bandColor{0.45f, 1.0f, 0.5f, 0.9f};
 
     // --- colours of the set
     engine::Vec4 platformColor{0.86f, 0.8f, 0.7f, 1};
@@ -122,7 +122,7 @@ struct TugSettings {
         v("mean", mean);
         v("minTop", minTop);
         v("gaugeWidth", gaugeWidth);
-        v("gaugeRightMargin", gaugeRightMargin);
+        v("gaugeSideMargin", gaugeSideMargin);
         v("gaugeCentreY", gaugeCentreY);
         v("firstBandTop", firstBandTop);
         v("firstBandBot", firstBandBot);

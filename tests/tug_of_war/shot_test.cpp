@@ -69,6 +69,10 @@ TEST_F(TugShotTest, OpeningMidMatchAndTheBlade) {
 
 TEST_F(TugShotTest, LossCamera) {
     LaunchWithPictures(Pilot::Person);
+    Run(0.5);
+    ASSERT_TRUE(RunUntil([this] { return gm().startPanel->activeInHierarchy(); }, 6.0));
+    Run(0.1);
+    Picture("tug_start_panel.png");
     StartMatch();
     ASSERT_TRUE(RunUntil([this] { return gm().isLose; }, 30.0));
     Run(1.3);
