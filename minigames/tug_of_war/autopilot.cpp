@@ -104,9 +104,8 @@ void TugCarelessPlayer::Update() {
     if (gm == nullptr || !gm->IsPlaying()) return;
     wait_ -= engine::Time::deltaTime();
     if (wait_ > 0.0f) return;
-    // Random moments: waits drawn from an exponential law with the chosen mean rate.
-    const float u = std::max(1e-4f, engine::Random::value());
-    wait_ = -std::log(u) / std::max(0.1f, tapRate);
+    // Steady mashing at random moments: each wait is the mean gap, give or take a fifth.
+    wait_ = engine::Random::Range(0.8f, 1.2f) / std::max(0.1f, tapRate);
     if (engine::ScriptedInput* script = Script(*this)) {
         script->Tap(finger);
         ++taps;

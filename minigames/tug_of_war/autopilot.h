@@ -8,8 +8,9 @@
 // in the middle of the band, never tapping when a tap would carry the needle past the band's
 // top. It learns how far one tap lifts the needle from what it sees after its own taps.
 //
-// TugCarelessPlayer presses START and then taps at random moments without looking at the
-// gauge: the needle spends most of its time pinned near the top, out of the band.
+// TugCarelessPlayer presses START and then mashes steadily, each tap at a random moment around
+// its mean rate, without looking at the gauge: the needle stays pinned near the top, out of the
+// band most of the time.
 
 #include "platform/core/behaviour.h"
 #include "platform/core/math.h"
@@ -47,7 +48,7 @@ class TugAutopilot : public engine::Behaviour {
 
 class TugCarelessPlayer : public engine::Behaviour {
   public:
-    float tapRate = 6.0f;  // taps per second on average
+    float tapRate = 8.0f;  // taps per second on average
     engine::Vec2 finger{200.0f, 360.0f};
     int taps = 0;
 

@@ -78,8 +78,8 @@ struct TugSettings {
     float autopilotMinTapGap = 0.13f;
     float autopilotTapJitter = 0.04f;
     float autopilotMargin = 6.0f;
-    // careless player: taps per second on average, at random moments
-    float carelessTapRate = 6.0f;
+    // careless player: taps per second on average, each at a random moment
+    float carelessTapRate = 8.0f;
 
     template <typename Visitor>
     void Describe(Visitor& v) {

@@ -2,6 +2,7 @@
 // careless tapper loses.
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "tests/tug_of_war/tug_scene_fixture.h"
 
@@ -55,6 +56,33 @@ TEST_F(TugSceneTest, TheCarelessTapperLoses) {
         EXPECT_GT(gm().GetComponent<TugCarelessPlayer>()->taps, 20) << "it did tap, steadily";
         running.reset();
         TugEndGame::shows = 0;
+    }
+}
+
+}  // namespace
+}  // namespace game::test
+
+namespace game::test {
+namespace {
+
+// The autopilot's and the careless tapper's records over seeds 1..20 for seasons 0..8,
+// printed; run only when TUG_WIN_RATES is set (it plays 360 matches).
+TEST_F(TugSceneTest, AutopilotWinRatesOverSeedsAndSeasons) {
+    if (std::getenv("TUG_WIN_RATES") == nullptr) GTEST_SKIP() << "set TUG_WIN_RATES to measure";
+    for (int season = 0; season <= 8; ++season) {
+        int wins[2] = {0, 0};
+        for (Pilot pilot : {Pilot::Autopilot, Pilot::Careless}) {
+            for (unsigned s = 1; s <= 20; ++s) {
+                engine::Random::Global().Seed(s);
+                TugEndGame::shows = 0;
+                Launch(pilot, season);
+                ASSERT_TRUE(RunUntil([] { return TugEndGame::shows > 0; }, 60.0));
+                wins[pilot == Pilot::Careless ? 1 : 0] += TugEndGame::win ? 1 : 0;
+                running.reset();
+            }
+        }
+        std::printf("season %d: autopilot won %d of 20, careless tapper %d of 20\n", season,
+                    wins[0], wins[1]);
     }
 }
 
