@@ -114,8 +114,9 @@ void G8_InputController::Update() {
         NormalizedZone();  // the band may be gliding
     } else {
         canChangeZone = true;
-        StartCoroutine(ChangeZone());
+        DrawNextZone();
     }
+    WaitThenGlide(engine::Time::deltaTime());
 
     float value = level();
     if (engine::Input::GetMouseButtonDown(0)) {
@@ -142,7 +143,11 @@ void G8_InputController::PlaceBand() {
     b->sizeDelta.y = std::max(0.0f, hi - lo);
 }
 
-engine::Routine G8_InputController::ChangeZone() {
+// A band move, in game time: draw the next band, flip the half tried first, hold the band for
+// timeChangeZone seconds, then glide both edges over half a second; the end of the lower
+// edge's glide lets the next move begin. (A counter in Update rather than a timed sequence, so
+// that a move allocates nothing.)
+void G8_InputController::DrawNextZone() {
     tug::BandRanges ranges;
     ranges.maxTop = maxTop;
     ranges.mean = mean;
@@ -154,10 +159,18 @@ engine::Routine G8_InputController::ChangeZone() {
     randBot = next.bot;
     zoneDistance = randTop - randBot;
     switchDistance = !switchDistance;
-    co_await engine::WaitForSeconds{timeChangeZone};
+    holdLeft_ = timeChangeZone;
+    holding_ = true;
+}
+
+void G8_InputController::WaitThenGlide(float dt) {
+    if (!holding_) return;
+    holdLeft_ -= dt;
+    if (holdLeft_ > 0.0f) return;
+    holding_ = false;
     engine::RectTransform* top = topZone.Get();
     engine::RectTransform* bot = botZone.Get();
-    if (top == nullptr || bot == nullptr) co_return;
+    if (top == nullptr || bot == nullptr) return;
     ++bandMoves;
     GlideEdge(*top, randTop);
     const engine::Ref<G8_InputController> self(this);

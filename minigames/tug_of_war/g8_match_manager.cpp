@@ -81,17 +81,18 @@ void G8_MatchManager::StepAssembly(float distance, float duration, bool pulling)
     if (a == nullptr) return;
     const engine::Ref<G8_MatchManager> self(this);
     // Relative moves: two steps that overlap (the level crossed the band's edge mid-step) each
-    // add their own distance.
-    engine::DOMoveZ(a->transform(), distance, duration)
-        .SetRelative(true)
-        .OnComplete([self, pulling] {
-            if (!self) return;
-            if (pulling) {
-                self->CanPull = true;
-            } else {
-                self->CanBePulled = true;
-            }
+    // add their own distance. Each callback holds just the reference, which fits the callback's
+    // own storage: a step allocates nothing.
+    engine::Tween step = engine::DOMoveZ(a->transform(), distance, duration).SetRelative(true);
+    if (pulling) {
+        step.OnComplete([self] {
+            if (self) self->CanPull = true;
         });
+    } else {
+        step.OnComplete([self] {
+            if (self) self->CanBePulled = true;
+        });
+    }
     if (pulling) {
         ++pullSteps;
     } else {

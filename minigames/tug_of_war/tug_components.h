@@ -186,9 +186,12 @@ class G8_InputController : public engine::Behaviour {
     void OnDestroy() override;
 
   private:
-    engine::Routine ChangeZone();
+    void DrawNextZone();
+    void WaitThenGlide(float dt);
     void SetLevel(float value);
     void PlaceBand();
+    float holdLeft_ = 0.0f;
+    bool holding_ = false;
 };
 
 }  // namespace game
