@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+#include "common/ui_helpers.h"
 #include "minigames/tug_of_war/module.h"
 #include "minigames/tug_of_war/tug_components.h"
 #include "minigames/tug_of_war/tug_figures.h"
