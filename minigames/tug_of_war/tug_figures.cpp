@@ -1,5 +1,6 @@
 #include "minigames/tug_of_war/tug_figures.h"
 
+#include <algorithm>
 #include <array>
 
 #include "common/timer.h"
@@ -297,12 +298,17 @@ void G8_CameraMovement::WinGameMoving() {
 
 engine::Routine G8_CameraMovement::WinMove() {
     co_await engine::WaitForSeconds{winDelay};
+    // The stops frame the winners where a win at the limit leaves them; a win by falls ends
+    // short of the limit, and the stops follow the team by as much.
+    const G8_MatchManager* m = matchManager.Get();
+    const float behind = m != nullptr ? std::max(0.0f, m->AssemblyZ() - m->winDistZ) : 0.0f;
+    const engine::Vec3 shift{0, 0, behind};
     engine::TweenManager::Current().KillTweensOf(&transform());
     engine::DORotate(transform(), winGameRot, 1.0f);
-    engine::DOMove(transform(), winGamePosStart, 1.0f);
+    engine::DOMove(transform(), winGamePosStart + shift, 1.0f);
     co_await engine::WaitForSeconds{1.0f};
     const engine::Ref<G8_CameraMovement> self(this);
-    engine::DOMove(transform(), winGamePosEnd, movingStartDuration).OnComplete([self] {
+    engine::DOMove(transform(), winGamePosEnd + shift, movingStartDuration).OnComplete([self] {
         if (self && self->gameManager) self->gameManager->ReportWin();
     });
 }
