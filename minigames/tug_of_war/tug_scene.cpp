@@ -140,7 +140,7 @@ struct Figure {
 // One humanoid under `parent` with its body, animation front, hair container, scream, blood
 // and the flat collider it lies on once dead.
 Figure BuildFigure(engine::World& world, engine::Transform* parent, const std::string& name,
-                   Vec3 at, float yaw, bool asPlayer, const Vec4* shirt) {
+                   Vec3 at, float yaw, bool asPlayer, const Vec4* band) {
     Figure f;
     engine::GameObject& root = world.CreateObject(name, parent);
     root.transform().SetLocalPosition(at);
@@ -158,12 +158,16 @@ Figure BuildFigure(engine::World& world, engine::Transform* parent, const std::s
     f.capsule = &capsule;
 
     engine::HumanoidLook look;
-    if (shirt != nullptr) look.SetColor(engine::RigColorSlot::Shirt, *shirt);
     engine::GameObject& model = engine::HumanoidRig::Build(world, &root.transform(), look, "Model");
     if (asPlayer) {
         DressAsPlayer(model);
     } else {
         DressAsBot(model);
+    }
+    // The skins choose the shirts; a headband in the team's colour tells the sides apart.
+    if (auto* rig = model.GetComponent<engine::HumanoidRig>(); rig && rig->head() && band) {
+        MakeSolid(world, "Headband", rig->head(), PrimitiveType::Cylinder, {0, 0.175f, 0},
+                  {0.262f, 0.025f, 0.262f}, *band);
     }
     auto& animator = model.AddComponent<engine::Animator>(tug::TugAnimatorController());
     G8_PlayerController& front = model.AddComponent<G8_PlayerController>();
@@ -200,7 +204,7 @@ G8_PlayerController& BuildMember(engine::World& world, engine::Transform& team, 
     const Vec3 at{0, 0, mine ? -offset : offset};
     const Figure f =
         BuildFigure(world, &team, fmt::format("{}_{}", mine ? "Mine" : "Enemy", index), at,
-                    mine ? 0.0f : 180.0f, isPlayer, mine ? nullptr : &s.enemyShirt);
+                    mine ? 0.0f : 180.0f, isPlayer, mine ? &s.myBand : &s.enemyBand);
     f.front->isMyTeam = mine;
     f.front->isEnemyTeam = !mine;
     f.front->canScream = true;
@@ -244,7 +248,7 @@ engine::GameObject& BuildHanging(engine::World& world, bool mine, const TugSetti
         const Figure f =
             BuildFigure(world, &root.transform(), fmt::format("Hanging_{}", k),
                         {0.12f * static_cast<float>(k % 2 == 0 ? 1 : -1), -s.hangDepth, z},
-                        mine ? 0.0f : 180.0f, false, mine ? nullptr : &s.enemyShirt);
+                        mine ? 0.0f : 180.0f, false, mine ? &s.myBand : &s.enemyBand);
         f.front->canScream = false;  // the hanging figures are not counted
         f.body->SetUseGravity(false);
         f.capsule->SetIsTrigger(true);

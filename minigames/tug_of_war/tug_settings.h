@@ -71,7 +71,8 @@ struct TugSettings {
     engine::Vec4 pitColor{0.18f, 0.14f, 0.16f, 1};
     engine::Vec4 ropeColor{0.78f, 0.6f, 0.32f, 1};
     engine::Vec4 flagColor{0.95f, 0.15f, 0.2f, 1};
-    engine::Vec4 enemyShirt{0.85f, 0.25f, 0.3f, 1};
+    engine::Vec4 myBand{0.1f, 0.75f, 0.95f, 1};  // the teams' headbands
+    engine::Vec4 enemyBand{0.95f, 0.12f, 0.15f, 1};
     engine::Vec4 skyColor{0.5f, 0.72f, 0.92f, 1};
 
     // --- autopilot: fastest tapping and its jitter, and how far inside the band it aims
@@ -134,7 +135,8 @@ struct TugSettings {
         v("pitColor", pitColor);
         v("ropeColor", ropeColor);
         v("flagColor", flagColor);
-        v("enemyShirt", enemyShirt);
+        v("myBand", myBand);
+        v("enemyBand", enemyBand);
         v("skyColor", skyColor);
         v("autopilotMinTapGap", autopilotMinTapGap);
         v("autopilotTapJitter", autopilotTapJitter);

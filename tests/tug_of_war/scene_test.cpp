@@ -204,3 +204,23 @@ TEST_F(TugSceneTest, TheClockTurnsRedAtTenWithABeep) {
 
 }  // namespace
 }  // namespace game::test
+
+namespace game::test {
+namespace {
+
+TEST_F(TugSceneTest, RestartReloadsTheSceneFromItsStart) {
+    Launch(Pilot::Person);
+    StartMatch();
+    Run(1.0);
+    const G8_GameManager* before = G8_GameManager::Ins.Get();
+    gm().RestarGame();
+    Run(0.2);
+    ASSERT_TRUE(G8_GameManager::Ins);
+    EXPECT_NE(G8_GameManager::Ins.Get(), before) << "a new scene";
+    EXPECT_FALSE(gm().isStartGame);
+    EXPECT_EQ(gm().timeCountdown, tug::kTimeCountdown);
+    EXPECT_FLOAT_EQ(match().AssemblyZ(), tug::kStartDistZ);
+}
+
+}  // namespace
+}  // namespace game::test
