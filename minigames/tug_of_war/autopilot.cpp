@@ -77,7 +77,7 @@ void TugAutopilot::Update() {
     const float dt = engine::Time::deltaTime();
     sinceTap_ += dt;
     if (before_ >= 0.0f) {
-        // The frame after a tap: what it did to the needle (the drain of one frame put back).
+        // The frame after a tap: what it did to the needle (less one frame's drain).
         const float rise = g.needle - before_;
         if (rise > 1.0f && g.needle < 99.0f) riseSeen = 0.5f * riseSeen + 0.5f * rise;
         before_ = -1.0f;
@@ -85,7 +85,12 @@ void TugAutopilot::Update() {
     if (sinceTap_ < gap_) return;
     const float top = g.bandTop - margin;
     const float bot = g.bandBot + margin;
-    const float aim = bot < top ? 0.5f * (bot + top) : 0.5f * (g.bandBot + g.bandTop);
+    // Inside the band it leans towards the gauge's middle: wherever the band jumps next, the
+    // needle has less far to go.
+    const float lo = bot + 0.5f * riseSeen;
+    const float hi = top - 0.5f * riseSeen;
+    const float centre = 0.5f * (g.bandBot + g.bandTop);
+    const float aim = lo < hi ? centre + lean * (std::clamp(50.0f, lo, hi) - centre) : centre;
     const bool low = g.needle < aim;
     const bool fits = g.needle + riseSeen < std::max(top, aim + 0.5f * riseSeen);
     if (!low || !fits) return;

@@ -5,7 +5,8 @@
 // TugAutopilot plays like an attentive player: it presses START once the start panel shows,
 // then watches the gauge on screen (where the needle is, where the green band's edges are) and
 // taps at a human rate (at most about eight taps a second, with some jitter) to keep the needle
-// in the middle of the band, never tapping when a tap would carry the needle past the band's
+// inside the band, leaning towards the gauge's middle (wherever the band jumps next, the needle
+// then has less far to go), never tapping when a tap would carry the needle past the band's
 // top. It learns how far one tap lifts the needle from what it sees after its own taps.
 //
 // TugCarelessPlayer presses START and then mashes steadily, each tap at a random moment around
@@ -32,6 +33,7 @@ class TugAutopilot : public engine::Behaviour {
     float minTapGap = 0.13f;
     float tapJitter = 0.04f;
     float margin = 6.0f;  // per cent kept from the band's edges
+    float lean = 1.0f;    // how far inside the band it leans towards the gauge's middle, 0..1
     engine::Vec2 finger{200.0f, 360.0f};
     int taps = 0;
     // How far one tap lifts the needle, as last seen.

@@ -24,6 +24,7 @@ void BuildScene(engine::World& world, const MiniGameBuild& build) {
         pilot.minTapGap = s.autopilotMinTapGap;
         pilot.tapJitter = s.autopilotTapJitter;
         pilot.margin = s.autopilotMargin;
+        pilot.lean = s.autopilotLean;
     } else {
         host.AddComponent<TugCarelessPlayer>().tapRate = s.carelessTapRate;
     }

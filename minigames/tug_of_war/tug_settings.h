@@ -79,6 +79,7 @@ struct TugSettings {
     float autopilotMinTapGap = 0.13f;
     float autopilotTapJitter = 0.04f;
     float autopilotMargin = 6.0f;
+    float autopilotLean = 1.0f;  // inside the band, towards the gauge's middle (0..1)
     // careless player: taps per second on average, each at a random moment
     float carelessTapRate = 8.0f;
 
@@ -141,6 +142,7 @@ struct TugSettings {
         v("autopilotMinTapGap", autopilotMinTapGap);
         v("autopilotTapJitter", autopilotTapJitter);
         v("autopilotMargin", autopilotMargin);
+        v("autopilotLean", autopilotLean);
         v("carelessTapRate", carelessTapRate);
     }
 };
