@@ -230,6 +230,30 @@ TEST_F(TugSceneTest, HangingLosersWearTheHairOfTheMembersStillStandingAndTheWalk
     EXPECT_EQ(match().enemyHangingRope->GetComponent<G8_HairManager>()->dressed, 2);
 }
 
+TEST_F(TugSceneTest, AHangingFigureWhoseMemberHasNoHairNameKeepsItsLook) {
+    Launch(Pilot::Person);
+    StartMatch();
+    Run(0.2);
+    const auto hanging = Hanging(match().myHangingRope);
+    ASSERT_GE(hanging.size(), 2u);
+    auto style = [](G8_PlayerController* h) {
+        return h->gameObject().GetComponent<engine::HumanoidRig>()->look().hairStyle;
+    };
+    const engine::HairStyle own = style(hanging[0]);
+    // Every other member wears a style the first hanging figure does not have.
+    const engine::HairStyle other =
+        own == engine::HairStyle::Bald ? engine::HairStyle::Long : engine::HairStyle::Bald;
+    for (auto& m : match().teamAnims)
+        m->hairStyleName = std::string(tug::HairStyleName(static_cast<int>(other)));
+    match().teamAnims[0]->hairStyleName.clear();
+    ASSERT_TRUE(gm().Decide(tug::Verdict::Lose));
+    Run(2 * kFrame);
+    ASSERT_TRUE(match().myHangingRope->activeSelf());
+    EXPECT_EQ(style(hanging[0]), own);
+    EXPECT_TRUE(hanging[0]->hairStyleName.empty());
+    EXPECT_EQ(style(hanging[1]), other);
+}
+
 TEST_F(TugSceneTest, ThePlayersHairNameSkipsTheContainersFirstChild) {
     Launch(Pilot::Person);
     Run(0.1);
