@@ -21,6 +21,9 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
     ParsedCommandLine parsed;
     engine::RunOptions& o = parsed.options;
     CLI::App cli{"Survival Days: eight survival contests, one season at a time.", "survival-days"};
+    cli.set_version_flag("--version", std::string("survival-days ") + SD_VERSION);
+    cli.footer("Data folder (saves, settings): " + DefaultDataDir().string() +
+               " unless --data-dir says otherwise.\n");
     std::int64_t frames = -1;
     double seconds = -1;
     std::string dataDir;
@@ -50,6 +53,9 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
+        parsed.exitCode = cli.exit(e);
+        return parsed;
+    } catch (const CLI::CallForVersion& e) {
         parsed.exitCode = cli.exit(e);
         return parsed;
     } catch (const CLI::ParseError& e) {
