@@ -1,7 +1,8 @@
-// The scene drawn offscreen at 540x960: the start panel, mid-match with the gauge's band, the
-// blade falling, the losers falling, the win camera and the loss camera. Each picture must be
-// drawn (many colours), unlike the others, and the band must show green where the gauge says it
-// is. With TUG_SHOT_DIR set the pictures are also written there for a person to look at.
+// The scene drawn offscreen at 540x960: the camera's opening move, the start panel, mid-match with
+// the gauge's band, the blade falling, the losers falling, the win camera and the loss camera. Each
+// picture must be drawn (many colours), unlike the others, and the band must show green where the
+// gauge says it is. With TUG_SHOT_DIR set the pictures are also written there for a person to look
+// at.
 
 #include <cstdlib>
 #include <set>
@@ -89,7 +90,8 @@ TEST_F(TugShotTest, TheMatchFromOpeningToTheWinCamera) {
 
 TEST_F(TugShotTest, TheStartPanelAndTheLossCamera) {
     LaunchWithPictures(Pilot::Person);
-    Run(0.5);
+    Run(1.5);
+    Picture("tug_opening_move.png");
     ASSERT_TRUE(RunUntil([this] { return gm().startPanel->activeInHierarchy(); }, 6.0));
     Run(0.1);
     Picture("tug_start_panel.png");
