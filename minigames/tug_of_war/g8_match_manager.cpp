@@ -1,6 +1,7 @@
 #include "common/timer.h"
 #include "minigames/tug_of_war/tug_components.h"
 #include "minigames/tug_of_war/tug_figures.h"
+#include "platform/anim/tween_manager.h"
 #include "platform/anim/tween_transform.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -21,6 +22,9 @@ void ForEach(const std::vector<engine::Ref<G8_PlayerController>>& figures, Actio
 
 void G8_MatchManager::Awake() {
     Ins = engine::Ref<G8_MatchManager>(this);
+    // Steps, band glides, camera moves and the blade: room for all of them at once, so that a
+    // busy moment never grows the pool mid-match.
+    engine::TweenManager::Current().Reserve(64);
 }
 
 void G8_MatchManager::Start() {
