@@ -70,8 +70,7 @@ GaugeReading ReadGauge() {
 
 void TugAutopilot::Update() {
     if (!PressStart(*this, startPressed_)) return;
-    const G8_GameManager* gm = G8_GameManager::Ins.Get();
-    if (gm == nullptr || !gm->IsPlaying() || gm->IsDecided()) return;
+    // What it goes by is on screen: the gauge while it shows, nothing else.
     const GaugeReading g = ReadGauge();
     if (!g.valid) return;
     const float dt = engine::Time::deltaTime();
@@ -105,8 +104,9 @@ void TugAutopilot::Update() {
 
 void TugCarelessPlayer::Update() {
     if (!PressStart(*this, startPressed_)) return;
+    // It taps while the play panel is up, without looking at the gauge on it.
     const G8_GameManager* gm = G8_GameManager::Ins.Get();
-    if (gm == nullptr || !gm->IsPlaying()) return;
+    if (gm == nullptr || !Shown(gm->gamePlayPanel)) return;
     wait_ -= engine::Time::deltaTime();
     if (wait_ > 0.0f) return;
     // Steady mashing at random moments: each wait is the mean gap, give or take a fifth.
