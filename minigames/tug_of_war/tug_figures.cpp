@@ -107,7 +107,15 @@ std::string G8_PlayerController::ShownHairName() const {
 void G8_PlayerController::Start() {
     if (!matchManager) matchManager = G8_MatchManager::Ins;
     ShowWornHairInContainer();
-    if (isPlayer) hairStyleName = ShownHairName();
+    if (isPlayer) {
+        hairStyleName = ShownHairName();
+    } else if (hairStyleName.empty() && (isMyTeam || isEnemyTeam)) {
+        // The other members' names are the scene's: the style the dress-up gave them.
+        if (const auto* rig = gameObject().GetComponent<engine::HumanoidRig>()) {
+            hairStyleName =
+                std::string(tug::HairStyleName(static_cast<int>(rig->look().hairStyle)));
+        }
+    }
 }
 
 // --- death on the pit floor ------------------------------------------------------------------

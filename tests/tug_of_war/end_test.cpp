@@ -276,3 +276,32 @@ TEST_F(TugSceneTest, ThePlayersHairNameSkipsTheContainersFirstChild) {
 
 }  // namespace
 }  // namespace game::test
+
+namespace game::test {
+namespace {
+
+TEST_F(TugSceneTest, HangingLosersLookLikeTheTeamThatStood) {
+    Launch(Pilot::Person);
+    StartMatch();
+    Run(0.2);
+    // Every member has a hair name: the bots the style they wear, the player the shown child.
+    for (const auto& m : match().enemyAnims) {
+        const auto style = m->gameObject().GetComponent<engine::HumanoidRig>()->look().hairStyle;
+        EXPECT_EQ(m->hairStyleName, tug::HairStyleName(static_cast<int>(style)));
+    }
+    match().enemyAnims[0]->Falling();
+    ASSERT_TRUE(gm().Decide(tug::Verdict::Win));
+    Run(2 * kFrame);
+    const auto hanging = Hanging(match().enemyHangingRope);
+    ASSERT_EQ(hanging.size(), match().enemyAnims.size());
+    for (std::size_t i = 0; i + 1 < hanging.size(); ++i) {
+        const G8_PlayerController& member = *match().enemyAnims[i + 1];
+        const auto worn = member.gameObject().GetComponent<engine::HumanoidRig>()->look().hairStyle;
+        EXPECT_EQ(hanging[i]->gameObject().GetComponent<engine::HumanoidRig>()->look().hairStyle,
+                  worn)
+            << "hanging " << i << " wears standing member " << i + 1 << "'s hair";
+    }
+}
+
+}  // namespace
+}  // namespace game::test
