@@ -117,12 +117,13 @@ float CraftAutopilot::PredictX(const Blade& blade, float t) const {
     return u <= span ? lo + u : hi - (u - span);
 }
 
-bool CraftAutopilot::LaneClear(const Blade& blade, float lane, engine::Vec3 at, float speed) const {
+bool CraftAutopilot::LaneClear(const Blade& blade, float lane, engine::Vec3 at, float speed,
+                               float delay) const {
     const float bandFront = blade.z - blade.reachZ - runnerRadius_ - margin;
     const float bandBack = blade.z + blade.reachZ + runnerRadius_ + margin;
     const float ahead = std::max(0.0f, bandFront - at.z);
     const float travel = std::hypot(ahead, lane - at.x);
-    const float arrive = travel / speed;
+    const float arrive = delay + travel / speed;
     const float leave = arrive + (bandBack - std::max(bandFront, at.z)) / speed;
     const float reach = blade.reachX + runnerRadius_ + margin;
     for (float t = std::max(0.0f, arrive - slack); t <= leave + slack; t += 0.02f) {
@@ -149,12 +150,16 @@ bool CraftAutopilot::LaneOffPads(float lane, float z0, float z1) const {
     return true;
 }
 
-void CraftAutopilot::Steer(engine::Vec3 at, float lane, bool straight) {
+void CraftAutopilot::Steer(engine::Vec3 at, float lane, bool straight, bool sharp) {
+    // Aim at a point a little way down the lane; over a jump pad, straight down the track.
+    const float dx = straight ? 0.0f : std::clamp(2.0f * (lane - at.x), -2.0f, 2.0f);
+    // Close to a blade it turns sharply, to be in its lane before the blade's band.
+    Drive(glm::normalize(engine::Vec2{dx, sharp ? 0.8f : 2.0f}));
+}
+
+void CraftAutopilot::Drive(engine::Vec2 heading) {
     engine::ScriptedInput* script = Script(*this);
     if (script == nullptr) return;
-    // Aim at a point a little way down the lane; over a jump pad, straight down the track.
-    const float dx = straight ? 0.0f : std::clamp(lane - at.x, -2.0f, 2.0f);
-    const engine::Vec2 heading = glm::normalize(engine::Vec2{dx, 2.2f});
     if (!holding) {
         script->Hold(finger);
         holding = true;
@@ -163,7 +168,7 @@ void CraftAutopilot::Steer(engine::Vec3 at, float lane, bool straight) {
     }
     // The drag starts from where the finger went down, so the finger first rests there until the
     // game has surely seen the touch (a physics step or two).
-    if (++heldFrames_ < 4) {
+    if (++heldFrames_ < 3) {
         script->Hold(finger);
         return;
     }
@@ -189,7 +194,7 @@ void CraftAutopilot::Update() {
     }
     const engine::Vec3 at = player->transform().position();
     const float lookFrom = at.z - 0.2f;
-    const float lookTo = at.z + 7.0f;
+    float lookTo = at.z + 7.0f;
 
     // The candidate lanes: on the floor and off the pads for the next stretch.
     constexpr float laneStep = 0.2f;
@@ -203,23 +208,30 @@ void CraftAutopilot::Update() {
         gate = &blade;
         break;
     }
-    bool committed = false;
+    float front = 1e9f;
     if (gate != nullptr) {
-        const float front = gate->z - gate->reachZ - runnerRadius_ - margin;
-        committed = at.z >= front - 0.05f;
+        front = gate->z - gate->reachZ - runnerRadius_ - margin;
+        // Past the blade there is room to change lanes again.
+        lookTo = std::min(lookTo, gate->z + gate->reachZ + runnerRadius_ + margin + 0.5f);
     }
     bool overJump = false;
     for (const Box& j : jumps_) {
         if (j.z1 > at.z - 0.5f && j.z0 < at.z + 2.5f) overJump = true;
     }
-    if (committed || overJump || player->_isJump) {
-        Steer(at, at.x, true);
+    // Inside a blade's band (crossing it) or over a jump pad: straight on.
+    if (at.z >= front || overJump || player->_isJump) {
+        Steer(at, at.x, true, false);
         return;
     }
+    // A lane counts if the runner can get there before the band, stays on the floor and off
+    // the pads, and the blade is not there while it crosses.
+    const float room = front - at.z;
+    const float delay = holding ? 0.0f : 0.06f;  // a new touch takes a moment to register
     float bestCost = 1e9f;
     for (float lane = -3.4f; lane <= 3.4f + 1e-3f; lane += laneStep) {
+        if (std::fabs(lane - at.x) > 1.6f * room + 0.1f) continue;
         if (!LaneOnFloor(lane, lookFrom, lookTo) || !LaneOffPads(lane, lookFrom, lookTo)) continue;
-        if (gate != nullptr && !LaneClear(*gate, lane, at, speed_)) continue;
+        if (gate != nullptr && !LaneClear(*gate, lane, at, speed_, delay)) continue;
         // Nearest first; a lane toward the middle wins a tie.
         const float cost =
             std::fabs(lane - at.x) + 0.05f * std::fabs(lane) + 0.1f * std::fabs(lane - lane_);
@@ -231,21 +243,23 @@ void CraftAutopilot::Update() {
     }
     if (any) {
         lane_ = best;
-        Steer(at, lane_, false);
+        Steer(at, lane_, false, room < 3.0f);
         return;
     }
-    // No clear lane yet: walk up to the blade and wait short of it.
-    if (gate != nullptr) {
-        const float front = gate->z - gate->reachZ - runnerRadius_ - margin;
-        if (at.z < front - 1.2f) {
-            Steer(at, std::clamp(at.x, -2.6f, 2.6f), false);
-        } else {
-            if (holding) ++stops;
-            Lift();
+    // No clear lane yet: walk up to the blade and wait well short of it, in the middle of the
+    // floor so that every lane stays in reach.
+    if (room > waitRoom) {
+        float middle = 0.0f;
+        for (const Box& f : floors_) {
+            if (f.z0 <= front && f.z1 >= front) middle = 0.5f * (f.x0 + f.x1);
         }
-        return;
+        Steer(at, middle, false, false);
+    } else if (room < waitRoom - 1.0f) {
+        Drive({0.0f, -1.0f});  // crept too close: step back
+    } else {
+        if (holding) ++stops;
+        Lift();
     }
-    Steer(at, at.x, true);
 }
 
 void CraftCarelessPlayer::Update() {

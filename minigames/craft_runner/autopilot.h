@@ -30,6 +30,7 @@ class CraftAutopilot : public engine::Behaviour {
     float slack = 0.08f;  // seconds added before and after a crossing
     engine::Vec2 finger{270.0f, 300.0f};
     float dragRadius = 90.0f;
+    float waitRoom = 1.8f;  // stops this far short of a blade's band
     bool holding = false;
     int stops = 0;  // times it waited for a blade
 
@@ -53,10 +54,11 @@ class CraftAutopilot : public engine::Behaviour {
     void Gather();
     void Watch(float dt);
     float PredictX(const Blade& blade, float t) const;
-    bool LaneClear(const Blade& blade, float lane, engine::Vec3 at, float speed) const;
+    bool LaneClear(const Blade& blade, float lane, engine::Vec3 at, float speed, float delay) const;
     bool LaneOnFloor(float lane, float z0, float z1) const;
     bool LaneOffPads(float lane, float z0, float z1) const;
-    void Steer(engine::Vec3 at, float lane, bool straight);
+    void Steer(engine::Vec3 at, float lane, bool straight, bool sharp);
+    void Drive(engine::Vec2 heading);
     void Lift();
 
     bool gathered_ = false;

@@ -246,6 +246,9 @@ void Craft_PlayerController::OnTriggerEnter(engine::Collider& other) {
 
 void Craft_PlayerController::SetDied(bool revive) {
     if (_isDead) return;
+    const engine::Vec3 at = transform().position();
+    engine::Log::Info("Craft runner: the player died at ({:.2f}, {:.2f}, {:.2f})", at.x, at.y,
+                      at.z);
     if (Craft_SoundController* sounds = Craft_SoundController::Instance.Get()) {
         Craft_SoundController::PlaySoundEffect(sounds->pDie);
     }
