@@ -145,19 +145,21 @@ void Craft_PlayerController::FixedUpdate() {
         MoveBy(controller, velocity * dt);
         return;
     }
-    // 3. Steering.
+    // 3. Steering. The steps' moves are gathered into one move of the mover, so that its
+    // ground probe runs once a step and a jump keeps its full height.
+    engine::Vec3 motion{0, 0, 0};
     if (Hp <= 0) {
         isCanMove = false;
     } else if (_isJump) {
         // In the air the runner flies straight down the track whatever the finger does.
         ani = Craft_Ani_State::Run;
-        MoveBy(controller, engine::Vector3::forward * speed * dt);
+        motion += engine::Vector3::forward * speed * dt;
     } else if (Craft_TouchRotateSingle::PointerHeld() && isCanMove) {
         ani = Craft_Ani_State::Run;
         engine::GameObject* body = tran_Rotate.Get();
         moveDirection =
             (body != nullptr ? body->transform().forward() : engine::Vector3::forward) * speed;
-        MoveBy(controller, moveDirection * dt);
+        motion += moveDirection * dt;
         const engine::Vec3 look = Craft_TouchRotateSingle::eulerRotation;
         if (body != nullptr && glm::length(look) > 0.0f) {
             body->transform().SetRotation(engine::LookRotation(look, engine::Vector3::up));
@@ -167,10 +169,11 @@ void Craft_PlayerController::FixedUpdate() {
     }
     // 4. Gravity, twice the set one.
     velocity.y += 2.0f * gravity * dt;
-    MoveBy(controller, velocity * dt);
+    motion += velocity * dt;
     // 5. The push, fading.
-    if (craft::PushApplies(impact)) MoveBy(controller, impact * dt);
+    if (craft::PushApplies(impact)) motion += impact * dt;
     impact = craft::DecayPush(impact, dt);
+    MoveBy(controller, motion);
 }
 
 void Craft_PlayerController::LateUpdate() {
@@ -475,7 +478,11 @@ void Craft_GameManager::SetMap() {
     }
     engine::Transform& parent = holder->transform();
     if (parent.childCount() > 0) world().Destroy(parent.GetChild(0)->gameObject());
-    buildTrack(parent, trackIndex);
+    {
+        // The track's components wake once it is wired, as a scene's do.
+        engine::World::AwakeBatch batch(world());
+        buildTrack(parent, trackIndex);
+    }
     std::vector<Craft_BotControl*> found;
     holder->GetComponentsInChildren<Craft_BotControl>(found, true);
     bots.clear();
@@ -490,12 +497,14 @@ void Craft_GameManager::SetClockShown(bool shown) {
 }
 
 void Craft_GameManager::StartGame() {
-    if (isStartGame || RaceOver()) return;
+    // The overlay starts the race once: a later touch (after a death, say) never restarts it.
+    if (isStartGame || everStarted_ || RaceOver()) return;
     Game_Start();
     HideTut();
 }
 
 void Craft_GameManager::Game_Start() {
+    everStarted_ = true;
     isStartGame = true;
     isGamePlaying = true;
     SetClockShown(true);
@@ -503,6 +512,7 @@ void Craft_GameManager::Game_Start() {
 }
 
 void Craft_GameManager::Anim_Start_Complete() {
+    everStarted_ = true;
     isStartGame = true;
     isGamePlaying = true;
 }
@@ -510,7 +520,7 @@ void Craft_GameManager::Anim_Start_Complete() {
 void Craft_GameManager::Update() {
 #ifndef NDEBUG
     // Development builds only: Space starts a race that has not started yet.
-    if (engine::Input::GetKeyDown(engine::KeyCode::Space) && !isStartGame && !RaceOver()) {
+    if (engine::Input::GetKeyDown(engine::KeyCode::Space) && !everStarted_ && !RaceOver()) {
         Game_Start();
     }
 #endif

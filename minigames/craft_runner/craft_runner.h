@@ -171,6 +171,7 @@ class Craft_GameManager : public engine::Behaviour {
     bool RaceOver() const { return finished_ || timedOut_ || endReports > 0; }
     bool finished() const { return finished_; }
     bool timedOut() const { return timedOut_; }
+    bool everStarted() const { return everStarted_; }
     float fallHeight() const;
 
     void Awake() override;
@@ -186,6 +187,7 @@ class Craft_GameManager : public engine::Behaviour {
     void SetClockShown(bool shown);
     bool finished_ = false;
     bool timedOut_ = false;
+    bool everStarted_ = false;
     engine::CoroutineHandle fade_;
 };
 

@@ -113,8 +113,7 @@ void Sign3D(engine::World& world, engine::Transform* parent, const char* text, V
             Vec4 color) {
     engine::GameObject& o = world.CreateObject("Sign", parent);
     o.transform().SetLocalPosition(at);
-    // Read from behind the start, looking down the track.
-    o.transform().SetLocalEulerAngles({0, 180, 0});
+    // Unturned, the text reads from the start, looking down the track.
     auto& label = o.AddComponent<engine::TextMesh3D>(text);
     label.characterSize = size;
     label.bold = true;
@@ -512,7 +511,7 @@ class Craft_TutorialTouch : public engine::Behaviour {
     engine::Ref<Craft_GameManager> manager;
     void Update() override {
         Craft_GameManager* gm = manager.Get();
-        if (gm == nullptr || gm->isStartGame || gm->RaceOver()) return;
+        if (gm == nullptr || gm->everStarted() || gm->RaceOver()) return;
         if (SceneManager::ins && SceneManager::ins->IsInputBlocked()) return;
         if (Craft_TouchRotateSingle::PointerHeld()) gm->StartGame();
     }
