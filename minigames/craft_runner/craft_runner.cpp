@@ -310,6 +310,8 @@ void Craft_Character::FixedUpdate() {
     }
     if (_isDead) {
         TurnOff();
+        // The turn-off sequence: the mover goes off again a second after the death.
+        if (turnOffClock_ < 1.0f && (turnOffClock_ += dt) >= 1.0f) SetMover(controller, false);
         Footsteps(false);
         velocity.y += gravity * dt;
         MoveBy(controller, velocity * dt);
@@ -407,15 +409,29 @@ void Craft_Character::AddImpact(engine::Vec3 dir, float force) {
     impact += craft::PushImpulse(dir, force);
 }
 
+void Craft_Character::PutBack(engine::Vec3 at) {
+    _isDead = false;
+    isWin = false;
+    isCanMove = true;
+    isFalled = false;
+    turningOff_ = false;
+    velocity = {0, 0, 0};
+    impact = {0, 0, 0};
+    ani = Craft_Ani_State::Run;
+    gameObject().SetActive(false);
+    transform().SetPosition(at);
+    gameObject().SetActive(true);
+    SetMover(controller, true);
+    if (engine::GameObject* body = tran_Rotate.Get()) {
+        body->transform().SetLocalRotation(engine::kIdentityRotation);
+    }
+    _direction = transform().forward();
+}
+
 void Craft_Character::TurnOff() {
     if (turningOff_) return;
     turningOff_ = true;
-    SetMover(controller, false);
-    StartCoroutine(TurnOffLater());
-}
-
-engine::Routine Craft_Character::TurnOffLater() {
-    co_await engine::WaitForSeconds{1.0f};
+    turnOffClock_ = 0.0f;
     SetMover(controller, false);
 }
 
@@ -424,8 +440,9 @@ void Craft_Character::SetDied() {
     ani = Craft_Ani_State::Dead;
     TurnOff();
     _isDead = true;
-    ReloadAnimation();
+    // Footsteps off first, so the animation change has nothing left to schedule.
     SetSoundOn(au_StepFoot, false);
+    ReloadAnimation();
     PlayOnce(au_Die);
 }
 

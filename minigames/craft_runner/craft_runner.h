@@ -114,6 +114,8 @@ class Craft_Character : public engine::Behaviour, public Craft_IPush {
     void AddImpact(engine::Vec3 dir, float force) override;
     void ReloadAnimation();
     void CheckFoward();
+    // Puts the bot back on its feet at `at`, running down the track (the benchmark's treadmill).
+    void PutBack(engine::Vec3 at);
 
     void Start() override;
     void FixedUpdate() override;
@@ -122,9 +124,9 @@ class Craft_Character : public engine::Behaviour, public Craft_IPush {
 
   private:
     void TurnOff();
-    engine::Routine TurnOffLater();
     void Footsteps(bool on);
     bool turningOff_ = false;
+    float turnOffClock_ = 0.0f;
 };
 
 // The bot runner as placed on the track.
