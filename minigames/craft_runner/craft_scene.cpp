@@ -481,10 +481,11 @@ CraftGamePlayForm& BuildForm(engine::World& world, SceneUi& scene, FormUI id) {
         ui::CreateImage(world, "Shade", tut.transform(), {0, 330}, {1080, 420}, {0, 0, 0, 0.45f});
     RectOf(shade).SetAnchors({0.5f, 0}, {0.5f, 0});
     shade.raycastTarget = false;
-    engine::Image& finger =
-        ui::CreateImage(world, "Finger", tut.transform(), {0, 430}, {130, 130}, {1, 1, 1, 0.9f});
+    engine::Text& finger =
+        Label(world, "Finger", tut.transform(), "<<   DRAG   >>", 80, {800, 140});
+    finger.color = {1.0f, 0.85f, 0.25f, 1};
     RectOf(finger).SetAnchors({0.5f, 0}, {0.5f, 0});
-    finger.raycastTarget = false;
+    RectOf(finger).anchoredPosition = {0, 430};
     engine::Text& hold =
         Label(world, "HoldToRun", tut.transform(), "HOLD AND DRAG TO RUN", 70, {1000, 110});
     RectOf(hold).SetAnchors({0.5f, 0}, {0.5f, 0});
