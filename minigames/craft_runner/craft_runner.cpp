@@ -56,6 +56,8 @@ float StepTime() {
 
 }  // namespace
 
+static bool SetRunnerParameters(engine::Animator& animator, Craft_Ani_State state);
+
 int CraftGroundLayer() {
     static const int layer = engine::LayerMask::RegisterLayer("CraftGround");
     return layer;
@@ -68,6 +70,15 @@ int CraftRunnerLayer() {
 
 bool ApplyRunnerAnimation(engine::Animator* a, Craft_Ani_State state) {
     if (a == nullptr) return true;
+    const bool known = SetRunnerParameters(*a, state);
+    // The runner's animator runs whenever no other state is asked for.
+    a->SetBool("IsRun", !a->GetBool("IsIdle") && !a->GetBool("IsDead") && !a->GetBool("IsWin") &&
+                            !a->GetBool("IsAttack") && !a->GetBool("IsDance"));
+    return known;
+}
+
+static bool SetRunnerParameters(engine::Animator& animator, Craft_Ani_State state) {
+    engine::Animator* a = &animator;
     switch (state) {
         case Craft_Ani_State::Idle:
             a->SetBool("IsIdle", true);
@@ -141,6 +152,7 @@ void Craft_PlayerController::FixedUpdate() {
     }
     // 2. A dead runner only falls.
     if (_isDead) {
+        SetMover(controller, true);
         velocity.y += 2.0f * gravity * dt;
         MoveBy(controller, velocity * dt);
         return;
@@ -505,6 +517,15 @@ void Craft_GameManager::SetMap() {
     bots.clear();
     for (Craft_BotControl* bot : found)
         bots.emplace_back(bot);
+    std::vector<SoundObject*> sounds;
+    holder->GetComponentsInChildren<SoundObject>(sounds, true);
+    trackLoops.clear();
+    for (SoundObject* sound : sounds) {
+        if (!sound->listDataSound.empty() && sound->listDataSound[0].isLoop &&
+            sound->gameObject().GetComponentInParent<Craft_BotControl>() == nullptr) {
+            trackLoops.emplace_back(sound);
+        }
+    }
 }
 
 void Craft_GameManager::SetClockShown(bool shown) {
@@ -647,6 +668,18 @@ void Craft_GameManager::Game_Revive() {
     isStartGame = true;
     isGamePlaying = true;
     timeValue += craft::kReviveBonus;
+}
+
+void Craft_GameManager::PauseTrackSounds(bool pause) {
+    for (const engine::Ref<SoundObject>& ref : trackLoops) {
+        SoundObject* sound = ref.Get();
+        if (sound == nullptr) continue;
+        if (pause) {
+            sound->Pause();
+        } else {
+            sound->UnPause();
+        }
+    }
 }
 
 void Craft_GameManager::HideTut() {

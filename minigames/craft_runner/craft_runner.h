@@ -33,7 +33,9 @@ int CraftGroundLayer();
 // The runners' layer (runners pass through each other).
 int CraftRunnerLayer();
 
-// Animator parameters of a runner for a state (the arena's table); false for states outside it.
+// Animator parameters of a runner for a state (the arena's table), and "IsRun" whenever none of
+// the others is set (the runner's animator falls back to running); false for states outside
+// the table, which change nothing.
 bool ApplyRunnerAnimation(engine::Animator* animator, Craft_Ani_State state);
 
 class Craft_PlayerController : public engine::Behaviour, public Craft_IPush, public Craft_IHealth {
@@ -148,9 +150,10 @@ class Craft_GameManager : public engine::Behaviour {
     // Builds track `index` under the given parent (the templates of the tracks).
     std::function<void(engine::Transform&, int)> buildTrack;
     int trackCount = 1;
-    std::vector<float> trackTimes;                    // timeValue of each track
-    int trackIndex = -1;                              // the track SetMap chose
-    std::vector<engine::Ref<Craft_BotControl>> bots;  // gathered once the track is built
+    std::vector<float> trackTimes;                     // timeValue of each track
+    int trackIndex = -1;                               // the track SetMap chose
+    std::vector<engine::Ref<Craft_BotControl>> bots;   // gathered once the track is built
+    std::vector<engine::Ref<SoundObject>> trackLoops;  // the blades' hums, likewise
 
     // One-shot bookkeeping of what went to the shell.
     int endReports = 0;
@@ -169,6 +172,8 @@ class Craft_GameManager : public engine::Behaviour {
     void SetMap();
     void ShowTut();
     void HideTut();
+    // Holds or resumes the track's looping sounds (the revive popup).
+    void PauseTrackSounds(bool pause);
     // Whether the race is over for the player (finished, timed out or reported).
     bool RaceOver() const { return finished_ || timedOut_ || endReports > 0; }
     bool finished() const { return finished_; }

@@ -13,6 +13,8 @@
 #include "platform/anim/animator.h"
 #include "platform/anim/humanoid_controller.h"
 #include "platform/anim/humanoid_rig.h"
+#include "platform/audio/audio_listener.h"
+#include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -166,6 +168,23 @@ struct TrackBuilder {
         }
     }
 
+    // The hum of a blade, heard near it.
+    void Whirr(engine::Transform& blade) {
+        engine::GameObject& o = world.CreateObject("Whirr", &blade);
+        auto& source = o.AddComponent<engine::AudioSource>();
+        source.playOnAwake = false;
+        source.spatialBlend = 1.0f;
+        source.minDistance = 2.0f;
+        source.maxDistance = 12.0f;
+        SoundObject& sound = o.AddComponent<SoundObject>();
+        Data_Sound data;
+        data.clip = CraftClip("craft_saw");
+        data.isLoop = true;
+        data.volume = 0.35f;
+        sound.listDataSound.push_back(data);
+        sound.playOnAwake = true;
+    }
+
     void Saw(float z, float slide, float speed, bool moving, float startX) {
         const float r = s.sawRadius;
         Slot(z, slide + 0.5f * std::sqrt(2.0f) * 1.41f * r);
@@ -194,6 +213,7 @@ struct TrackBuilder {
                 {0.28f, 0.28f, 0.5f * s.sawThickness}, {0.35f, 0.36f, 0.4f, 1});
             tooth.transform().SetLocalEulerAngles({0, 0, a + 45.0f});
         }
+        Whirr(blade.transform());
         auto& saw = trap.AddComponent<Craft_TrapSaw>();
         saw.Trans_Rotate = engine::Ref<engine::GameObject>(blade);
         saw.Move = moving;
@@ -232,6 +252,7 @@ struct TrackBuilder {
         }
         Shape(world, "Cap", p, PrimitiveType::Sphere, {0, h, 0}, {2 * r, 2 * r, 2 * r}, kYellow,
               {0.3f, 0.25f, 0.0f, 1});
+        Whirr(pillar.transform());
         auto& cy = trap.AddComponent<Craft_TrapCy>();
         cy.Trans_Rotate = engine::Ref<engine::GameObject>(pillar);
         cy.OffsetMin = -slide;
@@ -406,7 +427,7 @@ engine::GameObject& BuildFigure(engine::World& world, engine::Transform& root, i
         {"Dead", "Dead", "IsDead", 0.1f},    {"Win", "Win", "IsWin", 0.2f},
         {"Ulti", "Ulti", "IsUlti", 0.1f},    {"Attack", "Attack", "IsAttack", 0.1f},
         {"Dance", "Dance", "IsDance", 0.2f}, {"Idle", "Idle", "IsIdle", 0.2f},
-        {"Run", "Run", "", 0.15f},
+        {"Run", "Run", "IsRun", 0.15f},
     };
     static const std::shared_ptr<engine::AnimatorController> controller =
         engine::BuildHumanoidBoolController("CraftRunner", kBindings, "Run");
@@ -634,6 +655,7 @@ CraftSceneParts BuildCraftRunnerScene(engine::World& world, const CraftSettings&
     rig.transform().SetLocalPosition(s.cameraRig);
     engine::GameObject& cameraObject = world.CreateObject("Main Camera", &rig.transform());
     cameraObject.SetTag("MainCamera");
+    cameraObject.AddComponent<engine::AudioListener>();
     auto& camera = cameraObject.AddComponent<engine::Camera>();
     camera.fieldOfView = s.cameraFieldOfView;
     camera.backgroundColor = s.sky;
@@ -651,14 +673,19 @@ CraftSceneParts BuildCraftRunnerScene(engine::World& world, const CraftSettings&
     sun.AddComponent<engine::DirectionalLight>();
 
     // The revive popup holds the music and the runner's footsteps.
-    if (SceneManager* navigator = SceneManager::ins.Get()) {
-        MiniGameSession& session = navigator->session();
+    {
+        MiniGameSession& session = sceneUi.navigator.session();
         const engine::Ref<Craft_PlayerController> runner(player);
-        session.onRevivePopupOpened = [runner] {
+        const engine::Ref<Craft_GameManager> race(gm);
+        session.onRevivePopupOpened = [runner, race] {
             Craft_SoundController::PauseAll(true);
+            if (race) race->PauseTrackSounds(true);
             if (runner && runner->au_StepFoot) runner->au_StepFoot->gameObject().SetActive(false);
         };
-        session.onRevivePopupClosed = [] { Craft_SoundController::PauseAll(false); };
+        session.onRevivePopupClosed = [race] {
+            Craft_SoundController::PauseAll(false);
+            if (race) race->PauseTrackSounds(false);
+        };
     }
     return {&gm, &player, &form};
 }

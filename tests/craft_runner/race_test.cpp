@@ -35,6 +35,27 @@ TEST_F(CraftSceneTest, TheAutopilotWinsEveryTrackWithoutDying) {
     }
 }
 
+TEST_F(CraftSceneTest, AfterARevivePastACheckpointTheAutopilotStillWins) {
+    for (int seasons : {0, 2}) {
+        Launch(Pilot::Autopilot, seasons, 3);
+        ASSERT_TRUE(RunUntil([this] { return player().checkpoints >= 1; }, 30.0));
+        Run(0.3);
+        const engine::Vec3 flag = player().checkPoint;
+        player().TakeDame();  // as if a blade caught it
+        ASSERT_TRUE(RunUntil([] { return CraftStubRevive::shows > 0; }, 2.0));
+        CraftStubRevive::lastAction();
+        MiniGameSession::Current()->ReviveClosed(true);
+        EXPECT_NEAR(player().transform().position().z, flag.z, 1e-3f);
+        ASSERT_TRUE(RunUntil([] { return CraftStubEndGame::shows > 0; }, 90.0))
+            << "track " << manager().trackIndex << ": the runner reached z "
+            << player().transform().position().z;
+        EXPECT_TRUE(CraftStubEndGame::win) << "track " << manager().trackIndex;
+        EXPECT_EQ(player().deaths, 1) << "track " << manager().trackIndex;
+        TearDown();
+        SetUp();
+    }
+}
+
 TEST_F(CraftSceneTest, TheCarelessPlayerRunsIntoTheBladesAndLoses) {
     for (int seasons : {0, 2}) {
         Launch(Pilot::Careless, seasons, 5);

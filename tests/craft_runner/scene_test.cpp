@@ -6,7 +6,10 @@
 #include "tests/craft_runner/craft_scene_fixture.h"
 
 #include "minigames/craft_runner/craft_settings.h"
+#include "minigames/craft_runner/craft_sound.h"
 #include "minigames/craft_runner/craft_traps.h"
+#include "platform/anim/animator.h"
+#include "platform/audio/audio_source.h"
 #include "platform/input/key_code.h"
 #include "platform/physics/collider.h"
 #include "platform/render/camera.h"
@@ -368,6 +371,66 @@ TEST_F(CraftSceneTest, ABotVeersFromATrapWithinNineUnitsAndNotBeyond) {
             EXPECT_NEAR(turned, 0.0f, 0.01f) << c.ahead << " units ahead";
         }
     }
+}
+
+TEST_F(CraftSceneTest, TheRunnersAnimatorFollowsTheStateTable) {
+    Launch(Pilot::Person);
+    engine::Animator* anim = player().anim.Get();
+    ASSERT_NE(anim, nullptr);
+    struct Case {
+        Craft_Ani_State state;
+        bool idle, dead, win;
+        const char* shown;  // the animator state it lands in
+    };
+    const Case cases[] = {
+        {Craft_Ani_State::Run, false, false, false, "Run"},
+        {Craft_Ani_State::Idle, true, false, false, "Idle"},
+        {Craft_Ani_State::Win, true, false, true, "Win"},
+        {Craft_Ani_State::Dead, true, true, true, "Dead"},
+        {Craft_Ani_State::Idle, true, false, false, "Idle"},
+    };
+    for (const Case& c : cases) {
+        player().ani = c.state;
+        player().ReloadAnimation();
+        EXPECT_EQ(player().ani_Apply, c.state);
+        EXPECT_EQ(anim->GetBool("IsIdle"), c.idle) << NameOf(c.state);
+        EXPECT_EQ(anim->GetBool("IsDead"), c.dead) << NameOf(c.state);
+        EXPECT_EQ(anim->GetBool("IsWin"), c.win) << NameOf(c.state);
+        // A standing runner keeps every state but Run, which needs the finger down.
+        if (c.state == Craft_Ani_State::Run) script().Hold({270, 300});
+        Run(0.5);
+        EXPECT_TRUE(anim->IsInState(c.shown)) << NameOf(c.state);
+        script().Release();
+        Run(0.05);
+    }
+    // A state outside the table is applied as the last one but leaves the parameters alone.
+    player().ani = Craft_Ani_State::Walk;
+    player().ReloadAnimation();
+    EXPECT_TRUE(anim->GetBool("IsIdle"));
+    EXPECT_FALSE(anim->GetBool("IsDead"));
+}
+
+TEST_F(CraftSceneTest, TheRevivePopupHoldsTheRacesLoopingSounds) {
+    Launch(Pilot::Person);
+    StartRace();
+    ASSERT_FALSE(manager().trackLoops.empty()) << "every blade hums";
+    SoundObject* hum = manager().trackLoops[0].Get();
+    ASSERT_NE(hum, nullptr);
+    ASSERT_NE(hum->source(), nullptr);
+    EXPECT_TRUE(hum->source()->isPlaying());
+    EXPECT_GT(hum->source()->spatialBlend, 0.5f) << "heard near the blade";
+    Craft_SoundController* sounds = Craft_SoundController::Instance.Get();
+    ASSERT_NE(sounds, nullptr);
+    EXPECT_TRUE(sounds->BackgroundSound->isPlaying()) << "the race music";
+    MiniGameSession& session = *MiniGameSession::Current();
+    ASSERT_TRUE(session.onRevivePopupOpened);
+    session.onRevivePopupOpened();
+    EXPECT_TRUE(hum->source()->isPaused());
+    EXPECT_TRUE(sounds->BackgroundSound->isPaused());
+    session.onRevivePopupClosed();
+    EXPECT_FALSE(hum->source()->isPaused());
+    EXPECT_TRUE(hum->source()->isPlaying());
+    EXPECT_FALSE(sounds->BackgroundSound->isPaused());
 }
 
 TEST_F(CraftSceneTest, TheShippedSettingsFilesLoadWithoutErrors) {
