@@ -267,6 +267,16 @@ TEST_F(CraftSceneTest, ReachingTheFinishWithTwoTenthsLeftWinsOnce) {
     std::vector<engine::GameObject*> zones = Tagged("Finishs");
     ASSERT_EQ(zones.size(), 1u);
     const engine::Vec3 zone = zones[0]->transform().position();
+    // Two bots got there first.
+    for (int i = 0; i < 2; ++i) {
+        Craft_BotControl& bot = *manager().bots[static_cast<std::size_t>(i)];
+        bot.gameObject().SetActive(false);
+        bot.transform().SetPosition({-2.0f + 4.0f * static_cast<float>(i), 0.05f, zone.z});
+        bot.gameObject().SetActive(true);
+    }
+    Run(0.1);
+    ASSERT_TRUE(manager().bots[0]->isWin && manager().bots[1]->isWin);
+    EXPECT_EQ(manager().bots[0]->ani, Craft_Ani_State::Win);
     PlacePlayer({0.0f, 0.05f, zone.z - 7.0f});
     script().Hold({270, 300});
     manager().timeValue = 0.25f;
@@ -283,7 +293,7 @@ TEST_F(CraftSceneTest, ReachingTheFinishWithTwoTenthsLeftWinsOnce) {
     Run(0.2);
     EXPECT_EQ(CraftStubEndGame::shows, 1);
     EXPECT_TRUE(CraftStubEndGame::win);
-    EXPECT_GE(form().rank(), 1);
+    EXPECT_EQ(form().rank(), 3) << "behind the two bots already in";
     Run(2.0);
     EXPECT_FALSE(manager().timedOut()) << "no time-out after the finish";
     EXPECT_FLOAT_EQ(manager().timeValue, left);
@@ -431,6 +441,38 @@ TEST_F(CraftSceneTest, TheRevivePopupHoldsTheRacesLoopingSounds) {
     EXPECT_FALSE(hum->source()->isPaused());
     EXPECT_TRUE(hum->source()->isPlaying());
     EXPECT_FALSE(sounds->BackgroundSound->isPaused());
+}
+
+TEST_F(CraftSceneTest, ABotNearTheEdgeWithARunnerAheadStraightensOut) {
+    Launch(Pilot::Person);
+    StartRace();
+    struct Case {
+        float x;
+        bool straightens;
+    };
+    for (const Case c : {Case{3.0f, true}, Case{-2.9f, true}, Case{2.0f, false}}) {
+        Craft_BotControl& bot = *manager().bots[1];
+        for (auto& other : manager().bots) {
+            if (other.Get() != &bot) other->gameObject().SetActive(false);
+        }
+        bot.gameObject().SetActive(false);
+        bot.transform().SetPosition({c.x, 0.05f, 3.0f});
+        bot.tran_Rotate->transform().SetLocalEulerAngles({0, 20, 0});
+        bot._direction = bot.tran_Rotate->transform().forward();
+        bot.speed = 0.01f;
+        bot.gameObject().SetActive(true);
+        // The player stands four units straight ahead of it.
+        script().Release();
+        PlacePlayer({c.x, 0.05f, 7.0f});
+        Run(0.1);
+        const float yaw = bot.tran_Rotate->transform().localEulerAngles().y;
+        if (c.straightens) {
+            EXPECT_NEAR(std::fmod(yaw + 180.0f, 360.0f) - 180.0f, 0.0f, 0.01f) << "x " << c.x;
+            EXPECT_NEAR(bot._direction.x, 0.0f, 1e-3f);
+        } else {
+            EXPECT_NEAR(yaw, 20.0f, 0.01f) << "x " << c.x << ": keeps its heading";
+        }
+    }
 }
 
 TEST_F(CraftSceneTest, TheShippedSettingsFilesLoadWithoutErrors) {
