@@ -186,6 +186,14 @@ void Craft_PlayerController::FixedUpdate() {
     if (craft::PushApplies(impact)) motion += impact * dt;
     impact = craft::DecayPush(impact, dt);
     MoveBy(controller, motion);
+    // Off the course: the fall is heard once.
+    if (!isInGround && !fallHeard_) {
+        const Craft_GameManager* gm = Craft_GameManager::Ins.Get();
+        if (gm != nullptr && transform().position().y < gm->fallHeight()) {
+            fallHeard_ = true;
+            PlayOnce(au_Fall);
+        }
+    }
 }
 
 void Craft_PlayerController::LateUpdate() {
@@ -290,6 +298,7 @@ void Craft_PlayerController::Game_Revive() {
     velocity = {0, 0, 0};
     impact = {0, 0, 0};
     _isJump = false;
+    fallHeard_ = false;
     transform().SetPosition(checkPoint);
     if (engine::GameObject* body = tran_Rotate.Get()) {
         body->transform().SetRotation(engine::kIdentityRotation);

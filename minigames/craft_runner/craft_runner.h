@@ -85,6 +85,7 @@ class Craft_PlayerController : public engine::Behaviour, public Craft_IPush, pub
 
   private:
     void Footsteps(bool on);
+    bool fallHeard_ = false;
 };
 
 class Craft_Character : public engine::Behaviour, public Craft_IPush {

@@ -258,6 +258,8 @@ TEST_F(CraftSceneTest, FallingOffTheCourseEndsOnTheTrapBelowAndARevive) {
     PlacePlayer({5.0f, 0.5f, 40.0f});
     ASSERT_TRUE(RunUntil([this] { return player().IsDead(); }, 3.0));
     EXPECT_LT(player().transform().position().y, -5.0f);
+    ASSERT_TRUE(player().au_Fall);
+    EXPECT_TRUE(player().au_Fall->source()->isPlaying()) << "the fall is heard";
     ASSERT_TRUE(RunUntil([] { return CraftStubRevive::shows > 0; }, 1.5));
 }
 
