@@ -120,8 +120,10 @@ void BM_BusiestFrame(benchmark::State& state) {
     RegisterMiniGames(engine, modules, Pilot::Autopilot);
     engine.LoadSceneNow("CraftRunner");
     Treadmill& treadmill = engine.world().CreateObject("Treadmill").AddComponent<Treadmill>();
-    for (int i = 0; i < 90 * 4; ++i)
-        engine.Frame(kFrame);  // the race under way, every sound source made
+    // Well under way: the effect pool and the physics' pair lists have grown to what the
+    // moment needs.
+    for (int i = 0; i < 90 * 20; ++i)
+        engine.Frame(kFrame);
 
     Craft_GameManager& gm = *Craft_GameManager::Ins;
     std::vector<double> micros;

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "common/timer.h"
 #include "minigames/craft_runner/craft_form.h"
 #include "minigames/craft_runner/craft_sound.h"
 #include "platform/anim/animator.h"
@@ -197,20 +196,21 @@ void Craft_PlayerController::FixedUpdate() {
 }
 
 void Craft_PlayerController::LateUpdate() {
+    // The footsteps fade out a moment after the running stops (a countdown rather than a
+    // scheduled task, so that stopping and starting allocates nothing).
+    if (stepsOffIn_ >= 0.0f && (stepsOffIn_ -= engine::Time::deltaTime()) < 0.0f) {
+        if (ani_Apply != Craft_Ani_State::Run || _isDead) SetSoundOn(au_StepFoot, false);
+    }
     if (!_isDead) ReloadAnimation();
 }
 
 void Craft_PlayerController::Footsteps(bool on) {
     if (on) {
+        stepsOffIn_ = -1.0f;
         SetSoundOn(au_StepFoot, true);
         return;
     }
-    const engine::Ref<Craft_PlayerController> self(this);
-    Timer::Schedule(*this, 0.1f, [self] {
-        if (self && (self->ani_Apply != Craft_Ani_State::Run || self->_isDead)) {
-            SetSoundOn(self->au_StepFoot, false);
-        }
-    });
+    stepsOffIn_ = 0.1f;
 }
 
 void Craft_PlayerController::ReloadAnimation() {
@@ -393,21 +393,22 @@ void Craft_Character::CheckFoward() {
 }
 
 void Craft_Character::LateUpdate() {
+    // The footsteps fade out a moment after the running stops (a countdown rather than a
+    // scheduled task, so that stopping and starting allocates nothing).
+    if (stepsOffIn_ >= 0.0f && (stepsOffIn_ -= engine::Time::deltaTime()) < 0.0f) {
+        if (ani_Apply != Craft_Ani_State::Run || _isDead) SetSoundOn(au_StepFoot, false);
+    }
     if (!_isDead) ReloadAnimation();
 }
 
 void Craft_Character::Footsteps(bool on) {
     if (on) {
+        stepsOffIn_ = -1.0f;
         SetSoundOn(au_StepFoot, true);
         return;
     }
     if (au_StepFoot && !au_StepFoot->gameObject().activeSelf()) return;
-    const engine::Ref<Craft_Character> self(this);
-    Timer::Schedule(*this, 0.3f, [self] {
-        if (self && (self->ani_Apply != Craft_Ani_State::Run || self->_isDead)) {
-            SetSoundOn(self->au_StepFoot, false);
-        }
-    });
+    stepsOffIn_ = 0.3f;
 }
 
 void Craft_Character::ReloadAnimation() {

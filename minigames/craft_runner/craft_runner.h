@@ -86,6 +86,7 @@ class Craft_PlayerController : public engine::Behaviour, public Craft_IPush, pub
   private:
     void Footsteps(bool on);
     bool fallHeard_ = false;
+    float stepsOffIn_ = -1.0f;  // seconds until the footsteps go quiet; below 0: none due
 };
 
 class Craft_Character : public engine::Behaviour, public Craft_IPush {
@@ -128,6 +129,7 @@ class Craft_Character : public engine::Behaviour, public Craft_IPush {
   private:
     void TurnOff();
     void Footsteps(bool on);
+    float stepsOffIn_ = -1.0f;
     bool turningOff_ = false;
     float turnOffClock_ = 0.0f;
 };
