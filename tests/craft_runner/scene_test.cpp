@@ -73,6 +73,30 @@ TEST_F(CraftSceneTest, NothingRacesBeforeTheFirstTouchButTheRunnerMayWalk) {
     EXPECT_NEAR(player().transform().position().z, stopped, 1e-3f) << "a lifted finger stops";
 }
 
+TEST_F(CraftSceneTest, FootstepsSoundWhileRunningAndStopAMomentAfter) {
+    Launch(Pilot::Person);
+    StartRace();
+    SoundObject* steps = player().au_StepFoot.Get();
+    ASSERT_NE(steps, nullptr);
+    script().Hold({270, 300});
+    Run(0.3);
+    EXPECT_TRUE(steps->gameObject().activeSelf());
+    script().Release();
+    ASSERT_TRUE(RunUntil([this] { return player().ani_Apply == Craft_Ani_State::Idle; }, 0.2));
+    Run(0.05);
+    EXPECT_TRUE(steps->gameObject().activeSelf()) << "not at once";
+    Run(0.1);
+    EXPECT_FALSE(steps->gameObject().activeSelf()) << "a tenth of a second after";
+    // Running again before the countdown ends keeps them on.
+    script().Hold({270, 300});
+    Run(0.3);
+    script().Release();
+    Run(0.03);
+    script().Hold({270, 300});
+    Run(0.3);
+    EXPECT_TRUE(steps->gameObject().activeSelf());
+}
+
 TEST_F(CraftSceneTest, DraggingRightTurnsTheRunnerToTheRightOfTheScreen) {
     Launch(Pilot::Person);
     StartRace();
