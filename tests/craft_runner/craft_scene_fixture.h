@@ -76,7 +76,8 @@ class CraftSceneTest : public ::testing::Test {
     }
 
     void Launch(Pilot pilot, int seasons = 0, std::uint32_t seed = 11,
-                const char* scene = "CraftRunner_ios") {
+                const char* scene = "CraftRunner_ios",
+                const std::function<void(engine::Engine&)>& beforeScene = {}) {
         engine::Random::Global().Seed(seed);
         running = std::make_unique<engine::Engine>();
         auto store = engine::PreferenceStore::Open(dataDir);
@@ -89,6 +90,7 @@ class CraftSceneTest : public ::testing::Test {
         engine::TweenManager::Install(*running);
         engine::AnimationSystem::Install(*running);
         engine::RegisterHumanoidClips();
+        if (beforeScene) beforeScene(*running);
         engine::UiSystem::Install(*running);
         running->templates().Register("Popup_EndGame", [](engine::World& w) -> engine::GameObject& {
             engine::GameObject& o = w.CreateObject("Popup_EndGame");
