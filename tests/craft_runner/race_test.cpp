@@ -6,6 +6,7 @@
 #include "tests/craft_runner/craft_scene_fixture.h"
 
 #include "minigames/craft_runner/autopilot.h"
+#include "minigames/craft_runner/craft_settings.h"
 #include "platform/core/world.h"
 #include "shell/minigame_session.h"
 
@@ -64,8 +65,11 @@ TEST_F(CraftSceneTest, TheCarelessPlayerRunsIntoTheBladesAndLoses) {
         EXPECT_FALSE(manager().finished());
         ASSERT_TRUE(RunUntil([] { return CraftStubRevive::shows > 0; }, 2.0));
         ASSERT_TRUE(CraftStubRevive::lastAction);
+        EXPECT_EQ(player().checkpoints, 0);
         CraftStubRevive::lastAction();  // revived at the start, it runs straight in again
         MiniGameSession::Current()->ReviveClosed(true);
+        EXPECT_NEAR(player().transform().position().z, CraftSettings{}.playerStart.z, 1e-3f)
+            << "no checkpoint taken: back on the start";
         ASSERT_TRUE(RunUntil([this] { return player().deaths >= 2; }, 15.0));
         ASSERT_TRUE(RunUntil([] { return CraftStubRevive::shows > 1; }, 2.0));
         EXPECT_EQ(CraftStubEndGame::shows, 0) << "the loss is the revive popup's to report";
