@@ -5,8 +5,10 @@
 // CraftAutopilot looks down the course as it is drawn: the blades (where they are, which way
 // and how fast they have been seen to move, and the groove that shows how far they slide), the
 // floor and its edges, the push pads and the jump pads. For the next blade it picks the nearest
-// lane it can cross without the blade reaching it, and stops short of the blade when no lane is
-// clear yet. It keeps off push pads and floor edges and runs straight over jump pads.
+// lane it can reach before the blade's band and cross without the blade reaching it, and waits
+// short of the band when no lane is clear yet (stepping back if it crept in). It keeps off push
+// pads and floor edges and runs straight over jump pads. A new touch rests a few frames before
+// it drags, since the drag is measured from where the finger went down.
 //
 // CraftCarelessPlayer holds the finger down and never steers: it runs straight down the middle
 // into the first blade.
