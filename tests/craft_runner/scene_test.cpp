@@ -73,6 +73,18 @@ TEST_F(CraftSceneTest, NothingRacesBeforeTheFirstTouchButTheRunnerMayWalk) {
     EXPECT_NEAR(player().transform().position().z, stopped, 1e-3f) << "a lifted finger stops";
 }
 
+TEST_F(CraftSceneTest, TheSpaceKeyStartsARaceOnlyInDevelopmentBuilds) {
+    Launch(Pilot::Person);
+    script().PressKey(engine::KeyCode::Space);
+    Run(0.2);
+#ifdef NDEBUG
+    EXPECT_FALSE(manager().isStartGame) << "a shipped build has no debug key";
+#else
+    EXPECT_TRUE(manager().isStartGame) << "the development shortcut";
+    EXPECT_FLOAT_EQ(form().TimeObj->alpha, 1.0f);
+#endif
+}
+
 TEST_F(CraftSceneTest, FootstepsSoundWhileRunningAndStopAMomentAfter) {
     Launch(Pilot::Person);
     StartRace();
