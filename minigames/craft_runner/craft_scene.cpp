@@ -362,7 +362,9 @@ struct TrackBuilder {
                 }
                 engine::GameObject& banner =
                     Shape(world, "Banner", root, PrimitiveType::Box, {0, 3.1f, z0 + 3.0f},
-                          {2 * hw + 0.5f, 0.7f, 0.12f}, kGreen, {0.05f, 0.25f, 0.08f, 1});
+                          {2 * hw + 0.5f, 0.7f, 0.12f}, {kGreen.r, kGreen.g, kGreen.b, 0.6f},
+                          {0.05f, 0.25f, 0.08f, 1});
+                // See-through, so that the runner stays in sight as it passes under.
                 flag.parts.emplace_back(banner.GetComponent<engine::MeshRenderer>());
                 Sign3D(world, root, "CHECKPOINT", {0, 3.1f, z0 + 2.92f}, 0.55f, kWhite);
                 return 6.0f;

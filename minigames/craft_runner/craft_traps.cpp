@@ -66,7 +66,8 @@ void Craft_CheckpointFlag::Taken() {
     taken = true;
     for (engine::Ref<engine::MeshRenderer>& part : parts) {
         if (engine::MeshRenderer* renderer = part.Get()) {
-            renderer->material().color = takenColor;
+            const float alpha = renderer->material().color.a;
+            renderer->material().color = {takenColor.r, takenColor.g, takenColor.b, alpha};
             renderer->material().emission = takenColor * 0.35f;
         }
     }
