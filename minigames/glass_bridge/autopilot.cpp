@@ -330,7 +330,12 @@ void GlassAutopilot::Update() {
 
     // Where to land next.
     const int count = static_cast<int>(gen->pairs.size());
-    const int next = std::min(PairUnderPlayer() + 1, count);
+    const int under = PairUnderPlayer();
+    if (under >= count) {  // across
+        Release();
+        return;
+    }
+    const int next = under + 1;
     Vec3 goalPoint{0, 0, 0};
     if (next >= count) {
         const engine::GameObject* goal = gen->goal.Get();

@@ -410,8 +410,7 @@ ManageBotGlass& BuildBot(engine::World& world, const GlassSettings& s, engine::T
     root.SetTag("bot");
     const float x = -2.7f + 0.9f * static_cast<float>(k);
     root.transform().SetPosition({x, 0, -1.2f - 0.45f * static_cast<float>(k % 2)});
-    auto& body = root.AddComponent<engine::Rigidbody>();
-    body.SetIsKinematic(true);
+    // A trigger of its own, with no body: bots pass through everyone and push nobody.
     auto& capsule = root.AddComponent<engine::CapsuleCollider>();
     capsule.SetIsTrigger(true);
     capsule.SetRadius(s.bodyRadius);
@@ -466,8 +465,9 @@ GlassSceneParts BuildGlassScene(engine::World& world, const GlassSettings& s, ga
     GenGlass& genGlass = gen.AddComponent<GenGlass>();
     genGlass.settings = s;
     genGlass.groundStart = engine::Ref<engine::GameObject>(start.gameObject());
+    // Not under the builder: its children are the bridge's parts, in order.
     genGlass.sound = engine::Ref<game::SoundObject>(
-        MakeSound(world, "BlowUpSound", &gen.transform(), {"glass_shatter_all"}));
+        MakeSound(world, "BlowUpSound", nullptr, {"glass_shatter_all"}));
 
     ManagePlayerGlass& player = BuildPlayer(world, s, start);
 

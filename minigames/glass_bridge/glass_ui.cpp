@@ -58,6 +58,11 @@ void ManageUIGlass::Start() {
             if (auto* group = hint->gameObject().GetComponent<engine::CanvasGroup>())
                 group->alpha = 0;
         }
+        if (engine::Button* jump = f->buttonJump.Get()) {
+            game::SetAction(*jump, [] {
+                if (ManagePlayerGlass* p = ManagePlayerGlass::Instance()) p->Jump();
+            });
+        }
         if (engine::Text* clock = f->txt_Time.Get()) clock->text = FormatClock(globalCountDown);
     }
     const engine::Ref<ManageUIGlass> self(this);
