@@ -1,6 +1,7 @@
 #include "minigames/glass_bridge/autopilot.h"
 
 #include <cmath>
+#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -16,6 +17,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/text.h"
+#include "shell/ad_overlay.h"
 #include "shell/scene_manager.h"
 
 namespace GlassGame3 {
@@ -116,7 +118,9 @@ bool AnswerPanels(engine::Behaviour& self, const GlassGamePlayForm& form, bool w
 void GlassAutopilot::Awake() {
     // The run's seed decides the scheme and the guesses.
     rng_.Seed(engine::Random::Global().NextU32());
-    useSwipe = rng_.Chance(0.5f);
+    const bool drawn = rng_.Chance(0.5f);
+    preferSwipe = scheme < 0 ? drawn : scheme == 1;
+    useSwipe = preferSwipe;
 }
 
 int GlassAutopilot::Known(int pair) const {
@@ -285,13 +289,25 @@ void GlassAutopilot::Update() {
     ManagePlayerGlass* player = ManagePlayerGlass::Instance();
     const GenGlass* gen = GenGlass::Instance();
     if (form == nullptr || player == nullptr || gen == nullptr || InputBlocked()) return;
+    // A full-screen ad is watched to its end.
+    if (!overlaySearched_) {
+        overlaySearched_ = true;
+        if (auto* overlay = world().FindObjectOfType<game::AdOverlay>(true))
+            adOverlay_ = engine::Ref<game::AdOverlay>(overlay);
+    }
+    if (adOverlay_ && Shown(adOverlay_->panel)) {
+        Release();
+        return;
+    }
     Observe();
     TrackPlayer(dt);
     if (form->IsDecided()) {
         Release();
         return;
     }
-    if (!holding_ && AnswerPanels(*this, *form, useSwipe, panelCooldown_)) return;
+    if (!holding_ && AnswerPanels(*this, *form, preferSwipe, panelCooldown_)) return;
+    // It plays the scheme in use, as the screen shows it: the jump button is scheme 1's.
+    useSwipe = !(form->buttonJump && form->buttonJump->gameObject().activeSelf());
     if (Shown(form->btStart) && !startTapped_) {
         if (engine::ScriptedInput* script = Script(*this)) script->Tap(kJoyOrigin, 0);
         startTapped_ = true;
@@ -348,8 +364,8 @@ void GlassAutopilot::Update() {
         if (pair == nullptr) return;
         int child = Known(next);
         if (child < 0) {
-            if (hintPair_ == next && hintWait_ < 8.0f) {
-                hintWait_ += engine::Time::unscaledDeltaTime();  // the hint's ad, then its blink
+            if (hintPair_ == next && hintWait_ < 1.5f) {
+                hintWait_ += engine::Time::unscaledDeltaTime();  // the blink comes after the ad
                 Release();
                 return;
             }

@@ -17,6 +17,10 @@
 #include "platform/core/object.h"
 #include "platform/core/random.h"
 
+namespace game {
+class AdOverlay;
+}
+
 namespace GlassGame3 {
 
 class GlassGamePlayForm;
@@ -28,7 +32,9 @@ class GlassAutopilot : public engine::Behaviour {
     float jumpReach = 4.05f;
     float waitForBots = 12.0f;
     float timeMargin = 25.0f;
-    bool useSwipe = false;  // the scheme it plays with
+    int scheme = -1;           // -1: drawn from the run's seed; 0 joystick and jump; 1 swipe
+    bool preferSwipe = false;  // the scheme it picks when it may choose
+    bool useSwipe = false;     // the scheme in use
     int hintsBought = 0;
     int guesses = 0;
     int jumpsMade = 0;
@@ -76,6 +82,8 @@ class GlassAutopilot : public engine::Behaviour {
     std::vector<engine::Ref<engine::GameObject>> bots_;
     bool botsFound_ = false;
     float sinceStart_ = 0.0f;
+    engine::Ref<game::AdOverlay> adOverlay_;
+    bool overlaySearched_ = false;
 };
 
 class GlassCarelessPlayer : public engine::Behaviour {

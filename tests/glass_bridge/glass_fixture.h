@@ -130,7 +130,8 @@ class GlassSceneTest : public ::testing::Test {
             GlassGame3::GlassSceneParts parts = GlassGame3::BuildGlassScene(
                 world, self->settings, FormUI::GlassGameAddAsset_reskin);
             if (self->pilot == Pilot::Autopilot) {
-                parts.hub->gameObject().AddComponent<GlassGame3::GlassAutopilot>();
+                auto& ap = parts.hub->gameObject().AddComponent<GlassGame3::GlassAutopilot>();
+                ap.scheme = self->swipe;
             } else if (self->pilot == Pilot::Careless) {
                 parts.hub->gameObject().AddComponent<GlassGame3::GlassCarelessPlayer>();
             }
@@ -186,6 +187,7 @@ class GlassSceneTest : public ::testing::Test {
     Pilot pilot = Pilot::Person;
     bool skipAds = false;
     bool withAdManager = false;
+    int swipe = -1;  // the autopilot's scheme: -1 as the seed draws it, 0 joystick, 1 swipe
 };
 
 }  // namespace game::test

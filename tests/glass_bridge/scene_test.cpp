@@ -397,19 +397,26 @@ TEST_F(GlassSceneTest, ADamagedRecordFileStillGivesAPlayableScene) {
     EXPECT_TRUE(aside);
 }
 
-TEST_F(GlassSceneTest, TheAutopilotCrossesAndWins) {
-    pilot = Pilot::Autopilot;
-    Launch(0, true, 3);
-    ASSERT_TRUE(RunUntil([] { return GlassStubEndGame::shows > 0 || GlassStubRevive::shows > 0; },
-                         settings.timeLimit + 10.0));
-    EXPECT_EQ(GlassStubRevive::shows, 0) << "it did not fall";
-    EXPECT_EQ(GlassStubEndGame::shows, 1);
-    EXPECT_TRUE(GlassStubEndGame::win);
-    EXPECT_TRUE(player().isGoal);
-    EXPECT_GE(form().rank(), 1);
-    auto* pilotPart = hub()->GetComponent<GlassGame3::GlassAutopilot>();
-    std::printf("autopilot: %d jumps, %d hints, %d guesses, swipe %d\n", pilotPart->jumpsMade,
-                pilotPart->hintsBought, pilotPart->guesses, pilotPart->useSwipe);
+TEST_F(GlassSceneTest, TheAutopilotCrossesAndWinsWithEitherScheme) {
+    for (const int scheme : {0, 1}) {
+        pilot = Pilot::Autopilot;
+        swipe = scheme;
+        GlassStubEndGame::shows = GlassStubRevive::shows = 0;
+        Launch(0, true, 3);
+        ASSERT_TRUE(
+            RunUntil([] { return GlassStubEndGame::shows > 0 || GlassStubRevive::shows > 0; },
+                     settings.timeLimit + 10.0));
+        EXPECT_EQ(GlassStubRevive::shows, 0) << "it did not fall";
+        EXPECT_EQ(GlassStubEndGame::shows, 1);
+        EXPECT_TRUE(GlassStubEndGame::win);
+        EXPECT_TRUE(player().isGoal);
+        EXPECT_GE(form().rank(), 1);
+        auto* pilotPart = hub()->GetComponent<GlassGame3::GlassAutopilot>();
+        std::printf("autopilot: %d jumps, %d hints, %d guesses, swipe %d\n", pilotPart->jumpsMade,
+                    pilotPart->hintsBought, pilotPart->guesses, pilotPart->useSwipe);
+        running.reset();
+        GlassGame3::UserData::Forget();
+    }
 }
 
 TEST_F(GlassSceneTest, TheCarelessPlayerFalls) {
