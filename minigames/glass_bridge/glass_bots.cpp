@@ -113,7 +113,7 @@ void ManageBotGlass::WalkToPost(float dt) {
         canJump = true;
         return;
     }
-    Vec3 target = post->transform().position();
+    Vec3 target = post->transform().position() + postOffset;
     Vec3 at = transform().position();
     target.y = at.y;
     const Vec3 to = target - at;

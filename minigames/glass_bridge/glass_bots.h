@@ -41,6 +41,7 @@ class ManageBotGlass : public engine::Behaviour {
     bool jumping = false;
     engine::Vec3 startPost{0, 0, 0};
     engine::Ref<engine::GameObject> startPoint;
+    engine::Vec3 postOffset{0, 0, 0};           // where behind the post this bot waits its turn
     engine::Ref<engine::GameObject> nextGlass;  // a pair, or the goal
     engine::Ref<engine::GameObject> lastSave;
     engine::Ref<ManageGlassObj> startGround;

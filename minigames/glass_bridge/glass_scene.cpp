@@ -282,7 +282,7 @@ void BuildEnvironment(engine::World& world, const GlassSettings& s, int pairs) {
     zoneBox.SetIsTrigger(true);
     zoneBox.SetSize({60, s.fallZoneY - s.waterY, length + 60});
     // The two towers the bridge spans between, and the lamps along it.
-    const Vec4 concrete{0.32f, 0.34f, 0.4f, 1};
+    const Vec4 concrete{0.13f, 0.14f, 0.19f, 1};
     Solid(world, "TowerStart", nullptr, engine::PrimitiveType::Box,
           {0, 0.5f * s.waterY - 0.4f, -2.5f},
           {s.startPlatformWidth + 1.0f, -s.waterY, s.startPlatformDepth + 3.0f}, concrete);
@@ -425,6 +425,8 @@ ManageBotGlass& BuildBot(engine::World& world, const GlassSettings& s, engine::T
     bot.comebackBase = s.botComebackBase;
     bot.waterY = s.waterY;
     bot.startGround = engine::Ref<ManageGlassObj>(start);
+    // Bots queue behind the two posts instead of standing in one another.
+    bot.postOffset = {0.25f * static_cast<float>(k % 3 - 1), 0, -0.75f * static_cast<float>(k / 2)};
     bot.animator = engine::Ref<engine::Animator>(*model.GetComponent<engine::Animator>());
     bot.sound = engine::Ref<game::SoundObject>(MakeSound(
         world, "BotSound", &root.transform(), {"fall", "glass_land", "glass_splash"}, false, 0.6f));
