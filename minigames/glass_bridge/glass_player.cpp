@@ -4,7 +4,6 @@
 #include <array>
 #include <cmath>
 
-#include "ads/max_manager.h"
 #include "minigames/glass_bridge/glass_bridge.h"
 #include "minigames/glass_bridge/glass_events.h"
 #include "minigames/glass_bridge/glass_hub.h"
@@ -26,6 +25,7 @@
 #include "platform/ui/rect_transform.h"
 #include "shell/core/data_manager.h"
 #include "shell/core/sound.h"
+#include "shell/shell_services.h"
 
 namespace GlassGame3 {
 namespace {
@@ -429,16 +429,15 @@ void ManagePlayerGlass::PlayerUseHint() {
     auto resume = [] {
         if (ManageUIGlass* u = ManageUIGlass::Instance()) u->canGlobalCD = true;
     };
-    game::MaxManager* ads = game::MaxManager::Ins.Get();
     // A hint that is not earned (no ad, or the ad closed early) gives the clock back.
-    if (ads == nullptr || !ads->ShowRewardedAd(
-                              "GlassGameHint",
-                              [self] {
-                                  if (self) self->ActiveHint();
-                              },
-                              resume)) {
-        if (ads == nullptr) resume();
-    }
+    game::services::Rewarded(
+        "GlassGameHint",
+        [self] {
+            if (!self) return;
+            game::services::ReportRewardComplete("GlassGameHint");
+            self->ActiveHint();
+        },
+        resume);
 }
 
 void ManagePlayerGlass::ActiveHint() {

@@ -35,6 +35,7 @@
 #include "shell/core/sound.h"
 #include "shell/kit/player_look.h"
 #include "shell/scene_setup.h"
+#include "shell/ui_kit.h"
 
 namespace GlassGame3 {
 namespace {
@@ -45,10 +46,10 @@ using engine::Vec4;
 namespace ui = engine::ui;
 using game::RectOf;
 
-const Vec4 kWhite{1, 1, 1, 1};
-const Vec4 kPanel{0.06f, 0.07f, 0.12f, 0.82f};
-const Vec4 kPink{0.93f, 0.23f, 0.48f, 1};
-const Vec4 kTeal{0.1f, 0.62f, 0.58f, 1};
+const Vec4 kWhite = game::palette::kWhite;
+const Vec4 kPanel = game::palette::kShade;
+const Vec4 kPink = game::palette::kPink;
+const Vec4 kTeal = game::palette::kTeal;
 
 engine::GameObject& Solid(engine::World& world, const std::string& name, engine::Transform* parent,
                           engine::PrimitiveType type, Vec3 at, Vec3 scale, Vec4 color,
@@ -68,14 +69,14 @@ engine::GameObject& Solid(engine::World& world, const std::string& name, engine:
 
 engine::Text& Label(engine::World& world, const std::string& name, engine::Transform& parent,
                     const std::string& text, float size, Vec2 at, Vec2 box, Vec4 color = kWhite) {
-    engine::Text& t = ui::CreateText(world, name, parent, text);
-    t.fontSize = size;
-    t.bold = true;
-    t.color = color;
-    t.raycastTarget = false;
-    RectOf(t).sizeDelta = box;
-    RectOf(t).anchoredPosition = at;
-    return t;
+    return game::MakeLabel(world, parent,
+                           {.name = name,
+                            .text = text,
+                            .at = at,
+                            .size = box,
+                            .fontSize = size,
+                            .color = color,
+                            .bold = true});
 }
 
 engine::RectTransform& Group(engine::World& world, const std::string& name,
@@ -98,13 +99,16 @@ engine::Button& RoundButton(engine::World& world, const std::string& name,
     return b;
 }
 
-engine::Button& WideButton(engine::World& world, const std::string& name, engine::Transform& parent,
-                           Vec2 at, Vec2 size, Vec4 color, const std::string& text,
-                           float textSize) {
-    engine::Button& b = ui::CreateButton(world, name, parent, at, size);
-    if (auto* image = b.gameObject().GetComponent<engine::Image>()) image->color = color;
-    Label(world, "Label", b.transform(), text, textSize, {0, 0}, size);
-    return b;
+engine::Button& WideButton(engine::World& world, const std::string& name,
+                           engine::Transform& parent, Vec2 at, Vec2 size, Vec4 color,
+                           const std::string& text, float textSize) {
+    return game::MakeButton(world, parent,
+                            {.name = name,
+                             .caption = text,
+                             .at = at,
+                             .size = size,
+                             .color = color,
+                             .fontSize = textSize});
 }
 
 engine::Image& Panel(engine::World& world, const std::string& name, engine::Transform& parent,
@@ -151,14 +155,12 @@ GlassGamePlayForm& BuildForm(engine::World& world, game::SceneUi& scene, game::F
     glow.gameObject().SetActive(false);
     form.fxHint = engine::Ref<engine::Image>(glow);
     engine::Button& hint = RoundButton(world, "ButtonHint", main.transform(), {-170, 620}, 230,
-                                       {0.98f, 0.75f, 0.15f, 1}, "HINT", 54);
+                                       game::palette::kOrange, "HINT", 54);
     RectOf(hint).SetAnchors({1, 0}, {1, 0});
     hint.gameObject().AddComponent<engine::CanvasGroup>();
-    engine::Image& badge =
-        ui::CreateImage(world, "AdBadge", hint.transform(), {70, 80}, {110, 64}, kPink);
-    badge.raycastTarget = false;
-    Label(world, "Text", badge.transform(), "AD", 40, {0, 0}, {110, 64});
-    form.hintAdBadge = engine::Ref<engine::GameObject>(badge.gameObject());
+    game::AddAdBadge(world, hint);
+    if (engine::Transform* badge = hint.transform().Find("AdBadge"))
+        form.hintAdBadge = engine::Ref<engine::GameObject>(badge->gameObject());
     form.btHint = engine::Ref<engine::Button>(hint);
     engine::Button& settings = WideButton(world, "ButtonControl", main.transform(), {-170, -150},
                                           {280, 90}, {0.15f, 0.18f, 0.26f, 0.9f}, "CONTROLS", 40);

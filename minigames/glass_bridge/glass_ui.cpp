@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "ads/max_manager.h"
 #include "common/timer.h"
 #include "common/ui_helpers.h"
 #include "minigames/glass_bridge/glass_events.h"
@@ -19,6 +18,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "shell/scene_manager.h"
+#include "shell/shell_services.h"
 
 namespace GlassGame3 {
 namespace {
@@ -179,10 +179,9 @@ void ManageUIGlass::RefreshHintButton() {
     engine::Button* hint = f != nullptr ? f->btHint.Get() : nullptr;
     if (hint == nullptr) return;
     const ManagePlayerGlass* player = ManagePlayerGlass::Instance();
-    const game::MaxManager* ads = game::MaxManager::Ins.Get();
     const bool usable = started && canGlobalCD && player != nullptr && player->canFX &&
-                        !player->isGoal && player->nextGlass.Get() != nullptr && ads != nullptr &&
-                        ads->isRewardedVideoAvailable();
+                        !player->isGoal && player->nextGlass.Get() != nullptr &&
+                        game::services::RewardedReady();
     if (hint->interactable != usable) {
         hint->interactable = usable;
         if (auto* group = hint->gameObject().GetComponent<engine::CanvasGroup>();
