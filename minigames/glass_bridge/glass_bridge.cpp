@@ -266,12 +266,12 @@ engine::GameObject& SpawnFx(engine::World& world, GlassFx kind, Vec3 at, float s
     ps.duration = 0.1f;
     switch (kind) {
         case GlassFx::Shards:
-            ps.burstCount = 40;
-            ps.startSpeed = 4.0f;
+            ps.burstCount = 60;
+            ps.startSpeed = 4.5f;
             ps.spreadAngle = 80.0f;
             ps.startLifetime = 1.1f;
-            ps.startSize = 0.16f;
-            ps.endSize = 0.08f;
+            ps.startSize = 0.24f;
+            ps.endSize = 0.1f;
             ps.startColor = {0.85f, 0.97f, 1.0f, 0.95f};
             ps.endColor = {0.6f, 0.85f, 1.0f, 0.0f};
             ps.gravity = {0, -14.0f, 0};
@@ -311,11 +311,11 @@ engine::GameObject& SpawnFx(engine::World& world, GlassFx kind, Vec3 at, float s
     if (kind == GlassFx::Shards) {
         // Real pieces of the pane, tumbling down into the dark.
         engine::Rng& rng = engine::Random::Global();
-        for (int k = 0; k < 10; ++k) {
+        for (int k = 0; k < 14; ++k) {
             engine::GameObject& piece =
                 Solid(world, "Shard", &fx.transform(), engine::PrimitiveType::Box,
                       {rng.Range(-0.7f, 0.7f), 0, rng.Range(-0.8f, 0.8f)},
-                      {rng.Range(0.2f, 0.5f), 0.03f, rng.Range(0.2f, 0.5f)}, tint);
+                      {rng.Range(0.3f, 0.7f), 0.04f, rng.Range(0.3f, 0.7f)}, tint);
             piece.GetComponent<engine::MeshRenderer>()->material().transparent = true;
             auto& broken = piece.AddComponent<ActiveBrokenGlass>();
             broken.velocity = {rng.Range(-1.5f, 1.5f), rng.Range(-1.0f, 0.5f),

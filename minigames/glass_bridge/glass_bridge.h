@@ -119,7 +119,7 @@ class ActiveBrokenGlass : public engine::Behaviour {
 enum class GlassFx { Shards, Soul, Splash, Revive };
 // An effect at `at` for `seconds` (then destroyed).
 engine::GameObject& SpawnFx(engine::World& world, GlassFx kind, engine::Vec3 at, float seconds,
-                            engine::Vec4 tint = {0.7f, 0.9f, 1.0f, 0.6f});
+                            engine::Vec4 tint = {0.8f, 0.95f, 1.0f, 0.8f});
 
 // The pane-pair template "GlassObjectNew" at `at` under `parent`.
 ManageGlassObj& BuildPanePair(engine::World& world, const GlassSettings& s,

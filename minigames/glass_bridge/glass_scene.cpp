@@ -99,9 +99,9 @@ engine::Button& RoundButton(engine::World& world, const std::string& name,
     return b;
 }
 
-engine::Button& WideButton(engine::World& world, const std::string& name,
-                           engine::Transform& parent, Vec2 at, Vec2 size, Vec4 color,
-                           const std::string& text, float textSize) {
+engine::Button& WideButton(engine::World& world, const std::string& name, engine::Transform& parent,
+                           Vec2 at, Vec2 size, Vec4 color, const std::string& text,
+                           float textSize) {
     return game::MakeButton(world, parent,
                             {.name = name,
                              .caption = text,
@@ -208,11 +208,11 @@ GlassGamePlayForm& BuildForm(engine::World& world, game::SceneUi& scene, game::F
     tut1.Stretch();
     form.canvasTutorial = engine::Ref<engine::GameObject>(tut1.gameObject());
     form.tutJoystick = engine::Ref<engine::GameObject>(
-        Hint(world, "TutJoystick", tut1.transform(), "DRAG ANYWHERE TO WALK", {0, -300}));
+        Hint(world, "TutJoystick", tut1.transform(), "DRAG ANYWHERE TO WALK", {0, 330}));
     form.tutBtJump = engine::Ref<engine::GameObject>(
-        Hint(world, "TutBtJump", tut1.transform(), "TAP JUMP TO JUMP", {0, -420}));
+        Hint(world, "TutBtJump", tut1.transform(), "TAP JUMP TO JUMP", {0, 330}));
     form.tutUseBoth = engine::Ref<engine::GameObject>(
-        Hint(world, "TutUseBoth", tut1.transform(), "HOLD THE DRAG AND TAP JUMP", {0, -300}));
+        Hint(world, "TutUseBoth", tut1.transform(), "HOLD THE DRAG AND TAP JUMP", {0, 330}));
     engine::GameObject& aur =
         Hint(world, "TutAUR", tut1.transform(), "ARE YOU READY?", {0, 120}, {800, 420});
     engine::Button& ok =
@@ -226,7 +226,7 @@ GlassGamePlayForm& BuildForm(engine::World& world, game::SceneUi& scene, game::F
     tut2.Stretch();
     form.canvasTut2 = engine::Ref<engine::GameObject>(tut2.gameObject());
     engine::GameObject& drag =
-        Hint(world, "TutDrag", tut2.transform(), "SWIPE UP TO JUMP AHEAD", {0, -300}, {900, 260});
+        Hint(world, "TutDrag", tut2.transform(), "SWIPE UP TO JUMP AHEAD", {0, 330}, {900, 260});
     Label(world, "Arrow", drag.transform(), "^", 120, {0, 200}, {200, 200}, {1, 0.9f, 0.3f, 1});
     form.tutDrag = engine::Ref<engine::GameObject>(drag);
     engine::GameObject& aur2 =

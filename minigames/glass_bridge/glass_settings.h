@@ -75,7 +75,7 @@ struct GlassSettings {
     float zoomMinFov = 31.0f;
     float rotateSpeed = 20.0f;  // the winner rig turns this many degrees per second...
     float cdRotate = 6.0f;      // ...for this long
-    engine::Vec3 wonCamOffset{2.5f, 3.0f, 6.0f};  // from the goal's landing spot
+    engine::Vec3 wonCamOffset{3.0f, 4.2f, 6.5f};  // from the goal's landing spot
 
     // --- autopilot: how long it waits at most for the bots to show the way
     float autopilotWaitForBots = 12.0f;
