@@ -110,6 +110,7 @@ void GlassJoystick::Update() {
         if (!down) {
             touching = false;
             fingerId_ = -1;
+            releasedAt_ = engine::Time::time();
         } else if (at != currentPos) {
             currentPos = at;
             ++drags;
@@ -313,7 +314,12 @@ void ManagePlayerGlass::Jump() {
     canJumpTest = false;
     ++jumps;
     if (game::SoundObject* s = sound.Get()) s->PlaySound(kSoundJump);
-    const bool steering = isTestUnit ? swiping_ : (joyControl && joyControl->touching);
+    // With one finger (a mouse) the stick is let go to reach the button: a jump just after
+    // still goes the way the player faces.
+    const GlassJoystick* joy = joyControl.Get();
+    const bool stickHeld =
+        joy != nullptr && (joy->touching || engine::Time::time() - joy->releasedAt() < jumpCarry);
+    const bool steering = isTestUnit ? swiping_ : stickHeld;
     Vec3 direction = engine::Vector3::up * ratioForceUp;
     if (steering) direction += transform().forward() * ratioForceMove;
     // The jump replaces the walk: it starts from standing, whatever the body carried.

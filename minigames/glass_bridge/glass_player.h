@@ -40,11 +40,14 @@ class GlassJoystick : public engine::Behaviour {
 
     // The drag as a direction of length 0..1 (zero when released).
     engine::Vec2 Direction() const;
+    // Game time the finger last came up (far in the past before that).
+    double releasedAt() const { return releasedAt_; }
     void Update() override;
 
   private:
     void Draw();
     int fingerId_ = -1;
+    double releasedAt_ = -1e9;
 };
 
 class ManagePlayerGlass : public game::Singleton<ManagePlayerGlass> {
@@ -59,6 +62,7 @@ class ManagePlayerGlass : public game::Singleton<ManagePlayerGlass> {
     float landClampSpeed = 0.3f;
     float minForceDistance = 0.03f;
     float jumpSwipe = 0.3f;
+    float jumpCarry = 0.6f;  // seconds after letting go of the stick a jump still goes forward
     engine::Vec3 startPost{0, 0, 0};
     engine::Vec3 revivePost{0, 0, 0};
     engine::Ref<ManageGlassObj> nextGlass;

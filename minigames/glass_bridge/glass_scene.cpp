@@ -392,6 +392,7 @@ ManagePlayerGlass& BuildPlayer(engine::World& world, const GlassSettings& s,
     p.landClampSpeed = s.landClampSpeed;
     p.minForceDistance = s.minSwipe;
     p.jumpSwipe = s.jumpSwipe;
+    p.jumpCarry = s.jumpCarry;
     p.body = engine::Ref<engine::Rigidbody>(body);
     p.animator = engine::Ref<engine::Animator>(*model.GetComponent<engine::Animator>());
     p.figure = engine::Ref<engine::GameObject>(model);

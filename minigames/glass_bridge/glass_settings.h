@@ -55,6 +55,7 @@ struct GlassSettings {
     float minSwipe = 0.03f;        // of the screen: the smallest swipe that steers
     float jumpSwipe = 0.3f;        // of the screen: a swipe this long jumps (swipe controls)
     float joystickRadius = 90.0f;  // pixels of drag for a full push
+    float jumpCarry = 0.6f;  // a jump this soon after letting go of the stick still goes forward
 
     // --- bots (the scene holds countMaxBot of them; the level takes some)
     std::vector<float> botSpeeds{70.0f, 95.0f, 60.0f, 110.0f, 80.0f, 65.0f, 100.0f};
@@ -119,6 +120,7 @@ struct GlassSettings {
         v("minSwipe", minSwipe);
         v("jumpSwipe", jumpSwipe);
         v("joystickRadius", joystickRadius);
+        v("jumpCarry", jumpCarry);
         v("botSpeeds", botSpeeds);
         v("botJumpVelocityY", botJumpVelocityY);
         v("botJumpDuration", botJumpDuration);

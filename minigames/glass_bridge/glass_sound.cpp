@@ -188,6 +188,16 @@ void ManageSoundGlassGame::PlaySoundOnAllGlassBroke() {
 void ManageSoundGlassGame::PlaySoundOnPlayerGotShot() {
     Play(PlayerGotShoot);
 }
+void ManageSoundGlassGame::PauseMusic(bool paused) {
+    if (game::SoundObject* m = music.Get()) {
+        if (paused) {
+            m->Pause();
+        } else {
+            m->UnPause();
+        }
+    }
+}
+
 void ManageSoundGlassGame::StopMusic() {
     if (game::SoundObject* m = music.Get()) m->Disable();
 }

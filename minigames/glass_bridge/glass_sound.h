@@ -55,6 +55,7 @@ class ManageSoundGlassGame : public game::Singleton<ManageSoundGlassGame> {
     void PlaySoundOnAllGlassBroke();
     void PlaySoundOnPlayerGotShot();
     void StopMusic();
+    void PauseMusic(bool paused);
 
     void Start() override;
 

@@ -17,6 +17,7 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "shell/minigame_session.h"
 #include "shell/scene_manager.h"
 #include "shell/shell_services.h"
 
@@ -64,6 +65,15 @@ void ManageUIGlass::Start() {
             });
         }
         if (engine::Text* clock = f->txt_Time.Get()) clock->text = FormatClock(globalCountDown);
+    }
+    // The music holds while the revive popup is open.
+    if (game::MiniGameSession* session = game::MiniGameSession::Current()) {
+        session->onRevivePopupOpened = [] {
+            if (ManageSoundGlassGame* s = ManageSoundGlassGame::Instance()) s->PauseMusic(true);
+        };
+        session->onRevivePopupClosed = [] {
+            if (ManageSoundGlassGame* s = ManageSoundGlassGame::Instance()) s->PauseMusic(false);
+        };
     }
     const engine::Ref<ManageUIGlass> self(this);
     GlassEvents& e = Events();

@@ -5,14 +5,19 @@
 
 #include "tests/glass_bridge/glass_fixture.h"
 
+#include "minigames/glass_bridge/glass_sound.h"
+#include "platform/audio/audio_source.h"
 #include "platform/core/application.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/primitive_colliders.h"
 #include "platform/render/camera.h"
+#include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/button.h"
+#include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "shell/kit/scene_settings.h"
+#include "shell/minigame_session.h"
 #include "shell/scene_manager.h"
 
 namespace game::test {
@@ -426,6 +431,117 @@ TEST_F(GlassSceneTest, TheCarelessPlayerFalls) {
     ASSERT_TRUE(RunUntil([] { return GlassStubRevive::shows > 0; }, 4.0));
     EXPECT_EQ(GlassStubEndGame::shows, 0);
     EXPECT_FALSE(player().isGoal);
+}
+
+TEST_F(GlassSceneTest, LandingOnTheMarkedPairSwitchesTheLightsOffOnce) {
+    settings.lightsOutPair = 0;
+    Launch(0);
+    StartPlay();
+    auto* sun =
+        running->world().FindWithTag("directLight")->GetComponent<engine::DirectionalLight>();
+    const std::size_t lamps = running->world().FindGameObjectsWithTag("light").size();
+    ASSERT_GT(lamps, 0u);
+    EXPECT_GT(sun->intensity, 0.0f);
+    DropPlayerAt(pair(0).HoldingPane()->transform().position());
+    ASSERT_TRUE(RunUntil([this] { return !hub()->canTurnOffLight; }, 2.0));
+    EXPECT_FLOAT_EQ(sun->intensity, 0.0f);
+    EXPECT_TRUE(running->world().FindGameObjectsWithTag("light").empty());
+    EXPECT_TRUE(player().canFX) << "the holding pane held";
+    EXPECT_EQ(player().nextGlass.Get(), &pair(1));
+}
+
+TEST_F(GlassSceneTest, LingeringAtTheStartDrawsTheEyeToTheHintOnce) {
+    settings.limitTimeStay = 2.0f;
+    Launch(0);
+    StartPlay();
+    int lingers = 0;
+    Events().OnOverLimitTimeStay.Add(&lingers, [&] { ++lingers; });
+    ASSERT_TRUE(RunUntil([&] { return lingers > 0; }, 3.0));
+    EXPECT_TRUE(form().fxHint->gameObject().activeSelf());
+    Run(0.3);
+    EXPECT_GT(form().btHint->transform().localScale().x, 1.0f) << "the button pulses";
+    Run(3.0);
+    EXPECT_EQ(lingers, 1);
+    EXPECT_FALSE(form().fxHint->gameObject().activeSelf());
+    EXPECT_FLOAT_EQ(form().btHint->transform().localScale().x, 1.0f);
+}
+
+TEST_F(GlassSceneTest, TheScenesSoundsArePlayedNotOnlyChosen) {
+    Launch(0);
+    auto* sounds = GlassGame3::ManageSoundGlassGame::Instance();
+    ASSERT_NE(sounds, nullptr);
+    StartPlay();
+    EXPECT_EQ(sounds->played, 1) << "the start bell";
+    EXPECT_TRUE(sounds->music->source()->isPlaying());
+    DropPlayerAt(pair(0).BreakingPane()->transform().position());
+    ASSERT_TRUE(RunUntil([this] { return player().falls == 1; }, 2.0));
+    EXPECT_EQ(sounds->played, 2) << "the break";
+    EXPECT_TRUE(sounds->effects->source()->isPlaying());
+    // The revive popup holds the music; closing it lets it go on.
+    MiniGameSession* session = MiniGameSession::Current();
+    ASSERT_TRUE(session && session->onRevivePopupOpened && session->onRevivePopupClosed);
+    session->onRevivePopupOpened();
+    EXPECT_TRUE(sounds->music->source()->isPaused());
+    session->onRevivePopupClosed();
+    EXPECT_FALSE(sounds->music->source()->isPaused());
+}
+
+TEST_F(GlassSceneTest, BotsAtTheGoalStayThereAndBotsGoQuietWhileThePlayerIsDown) {
+    settings.botSpeeds = {400.0f, 450.0f};
+    Launch(0);
+    StartPlay();
+    auto* genBots = hub()->bots->GetComponent<GlassGame3::ManageGenBotGlass>();
+    std::vector<GlassGame3::ManageBotGlass*> shown;
+    for (const auto& bot : genBots->bots)
+        if (bot && bot->gameObject().activeInHierarchy()) shown.push_back(bot.Get());
+    ASSERT_EQ(shown.size(), 2u);
+    ASSERT_TRUE(RunUntil([&] { return shown[0]->isGoal || shown[1]->isGoal; }, 50.0));
+    Run(1.0);
+    GlassGame3::ManageBotGlass* arrived = shown[0]->isGoal ? shown[0] : shown[1];
+    const engine::Vec3 at = arrived->transform().position();
+    const int jumps = arrived->jumpsMade;
+    EXPECT_GT(at.z, gen().goal->transform().position().z - 1.0f);
+    Run(5.0);
+    EXPECT_EQ(arrived->jumpsMade, jumps);
+    EXPECT_LT(glm::distance(arrived->transform().position(), at), 1e-3f);
+    DropPlayerAt(pair(0).BreakingPane()->transform().position());
+    ASSERT_TRUE(RunUntil([this] { return player().falls == 1; }, 2.0));
+    for (const auto* bot : shown)
+        EXPECT_FALSE(bot->canSound) << "no bot sound while the player is down";
+}
+
+TEST_F(GlassSceneTest, ASwipeWalksTheWayItGoesAndALongOneJumps) {
+    Launch(0);
+    GlassGame3::UserData::Instance().isControl1 = false;
+    hub()->OnCloseSelectControl();
+    ASSERT_TRUE(player().isTestUnit);
+    EXPECT_FALSE(form().buttonJump->gameObject().activeSelf());
+    StartPlay();
+    const float z0 = player().transform().position().z;
+    script().AddHold(script().elapsed() + 0.05, {270, 300}, 0.4, engine::Vec2{270, 360});
+    Run(0.6);
+    const engine::Vec3 walked = player().transform().position();
+    EXPECT_GT(walked.z, z0 + 0.3f) << "up the screen is along the bridge";
+    EXPECT_LT(walked.y, 0.2f) << "a short swipe only walks";
+    EXPECT_EQ(player().jumps, 0);
+    script().AddHold(script().elapsed() + 0.05, {270, 300}, 0.3, engine::Vec2{270, 640});
+    ASSERT_TRUE(RunUntil([this] { return player().jumps == 1; }, 1.0));
+    Run(0.2);
+    EXPECT_GT(player().transform().position().y, 0.5f);
+}
+
+TEST_F(GlassSceneTest, TheHintButtonIsLitOnlyWhenAnAdCanBeShown) {
+    for (const bool rewards : {false, true}) {
+        skipAds = rewards;
+        withAdManager = rewards;
+        Launch(0);
+        EXPECT_FALSE(form().btHint->interactable) << "not before the play";
+        StartPlay();
+        Run(0.2);
+        EXPECT_EQ(form().btHint->interactable, rewards);
+        running.reset();
+        GlassGame3::UserData::Forget();
+    }
 }
 
 TEST(GlassSceneSettings, TheShippedFilesLoadWithoutErrors) {
