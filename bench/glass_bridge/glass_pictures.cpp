@@ -1,6 +1,6 @@
 // Pictures of the glass bridge at its telling moments, drawn offscreen at 540x960 from the real
 // scene: the control chooser and the swipe tutorial of a first play, the bridge mid-crossing,
-// a pane breaking under a bot, and the winner camera.
+// a pane breaking under a bot, the player's fall, and the winner camera.
 //
 //     build/bench/glass_bridge/glass_pictures OUT_DIR
 
@@ -173,6 +173,21 @@ int main(int argc, char** argv) {
                  },
                  60.0);
              Run(e, 0.25);
+             return fell;
+         }},
+        {"glass_fall.png", 0, false, Pilot::Person,
+         [](engine::Engine& e) {
+             e.Get<engine::ScriptedInput>()->Tap({270, 200});
+             Run(e, 1.5);
+             auto* gen = GlassGame3::GenGlass::Instance();
+             auto* p = ManagePlayerGlass::Instance();
+             if (gen == nullptr || p == nullptr || gen->pairs.empty()) return false;
+             // Onto the breaking pane of the first pair, as a wrong guess would land.
+             const engine::Vec3 at = gen->pairs.front()->BreakingPane()->transform().position();
+             p->transform().SetPosition(at + engine::Vec3{0, 0.6f, 0});
+             const bool fell = RunUntil(
+                 e, [p] { return p->falls > 0; }, 3.0);
+             Run(e, 0.45);
              return fell;
          }},
         {"glass_winner.png", 0, false, Pilot::Autopilot,

@@ -83,11 +83,14 @@ void ManageSubCamFXGlassGame::Start() {
 }
 
 void ManageSubCamFXGlassGame::OnPlayerFall() {
-    // Take over where the follow camera stands, then close in.
+    // Take over from above the fall, clear of the platform's edge, then close in.
     if (engine::Camera* follow = followCamera.Get()) {
-        transform().SetPositionAndRotation(follow->transform().position(),
-                                           follow->transform().rotation());
+        transform().SetRotation(follow->transform().rotation());
         Enable(follow, false);
+    }
+    if (const engine::GameObject* p = player.Get()) {
+        transform().SetPosition(p->transform().position() + fallOffset);
+        transform().LookAt(p->transform().position());
     }
     Enable(gameObject().GetComponent<engine::Camera>(), true);
     canActive = true;

@@ -41,6 +41,7 @@ class ManageSubCamFXGlassGame : public engine::Behaviour {
   public:
     float speedZoom = 12.0f;
     float minFov = 31.0f;
+    engine::Vec3 fallOffset{0, 7, -3};  // where it watches a fall from, from the falling player
     bool canActive = false;
     engine::Vec3 originPos{0, 0, 0};
     engine::Quat origiRot{1, 0, 0, 0};

@@ -507,6 +507,7 @@ GlassSceneParts BuildGlassScene(engine::World& world, const GlassSettings& s, ga
     ManageSubCamFXGlassGame& zoom = subObject.AddComponent<ManageSubCamFXGlassGame>();
     zoom.speedZoom = s.speedZoom;
     zoom.minFov = s.zoomMinFov;
+    zoom.fallOffset = s.fallCamOffset;
     zoom.player = follow.player;
     zoom.followCamera = engine::Ref<engine::Camera>(camera);
 

@@ -74,6 +74,7 @@ struct GlassSettings {
     float cameraFieldOfView = 60.0f;
     float speedZoom = 12.0f;  // degrees per second the fall camera closes in
     float zoomMinFov = 31.0f;
+    engine::Vec3 fallCamOffset{0.0f, 7.0f, -3.0f};  // the fall camera, from the falling player
     float rotateSpeed = 20.0f;  // the winner rig turns this many degrees per second...
     float cdRotate = 6.0f;      // ...for this long
     engine::Vec3 wonCamOffset{3.0f, 4.2f, 6.5f};  // from the goal's landing spot
@@ -133,6 +134,7 @@ struct GlassSettings {
         v("cameraFieldOfView", cameraFieldOfView);
         v("speedZoom", speedZoom);
         v("zoomMinFov", zoomMinFov);
+        v("fallCamOffset", fallCamOffset);
         v("rotateSpeed", rotateSpeed);
         v("cdRotate", cdRotate);
         v("wonCamOffset", wonCamOffset);
