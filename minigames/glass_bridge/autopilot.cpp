@@ -185,8 +185,10 @@ void GlassAutopilot::Observe() {
     const std::size_t n = gen->pairs.size();
     if (known_.size() != n) known_.assign(n, -1);
     const float dt = engine::Time::deltaTime();
-    if (!botsFound_ && sinceStart_ > 1.0f) {
-        botsFound_ = true;
+    // The bots it can see, looked for again now and then until some are out (the first play
+    // keeps them back until its tutorial ends).
+    if (bots_.empty() && sinceStart_ > nextBotSearch_) {
+        nextBotSearch_ = sinceStart_ + 2.0f;
         for (engine::GameObject* bot : world().FindGameObjectsWithTag("bot"))
             bots_.emplace_back(*bot);
         botStill_.assign(bots_.size(), 0.0f);

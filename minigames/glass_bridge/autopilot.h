@@ -80,7 +80,7 @@ class GlassAutopilot : public engine::Behaviour {
     float lastY_ = 0.0f;
     float stillTime_ = 0.0f;
     std::vector<engine::Ref<engine::GameObject>> bots_;
-    bool botsFound_ = false;
+    float nextBotSearch_ = 1.0f;
     float sinceStart_ = 0.0f;
     engine::Ref<game::AdOverlay> adOverlay_;
     bool overlaySearched_ = false;
