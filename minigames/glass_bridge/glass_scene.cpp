@@ -542,6 +542,7 @@ GlassSceneParts BuildGlassScene(engine::World& world, const GlassSettings& s, ga
     uiGlass.globalCountDown = s.timeLimit;
     uiGlass.delayEach = s.delayEach;
     uiGlass.addForWin = s.addForWin;
+    uiGlass.countdownToStart = s.countdownToStart;
     const engine::Ref<ManageGenBotGlass> botsRef(genBots);
     uiGlass.rankOfPlayer = [botsRef] {
         int ahead = 0;

@@ -67,6 +67,7 @@ struct GlassSettings {
     float timeLimit = 60.0f;
     float delayEach = 1.0f;
     float addForWin = 1.0f;
+    float countdownToStart = 0.0f;  // above 0: "3, 2, 1, GO!" after the first touch
 
     // --- cameras
     engine::Vec3 cameraOffset{0.0f, 5.2f, -6.8f};
@@ -129,6 +130,7 @@ struct GlassSettings {
         v("timeLimit", timeLimit);
         v("delayEach", delayEach);
         v("addForWin", addForWin);
+        v("countdownToStart", countdownToStart);
         v("cameraOffset", cameraOffset);
         v("cameraPitch", cameraPitch);
         v("cameraFieldOfView", cameraFieldOfView);

@@ -118,7 +118,31 @@ void ManageUIGlass::ShowHud(bool on) {
 void ManageUIGlass::On1stTouch() {
     GlassGamePlayForm* f = form.Get();
     if (f != nullptr && Shown(f->btStart)) Show(f->btStart, false);
+    if (countdownToStart > 0.0f) {
+        counting = true;  // "3, 2, 1", then the play
+        return;
+    }
     StartGame();
+}
+
+void ManageUIGlass::CountDownToStart() {
+    if (!canCd) return;
+    GlassGamePlayForm* f = form.Get();
+    engine::Text* banner = f != nullptr ? f->txtBanner.Get() : nullptr;
+    if (countdownToStart > 0.0f) {
+        countdownToStart -= engine::Time::deltaTime();
+        const int shown =
+            static_cast<int>(std::floor(std::fmod(std::max(0.0f, countdownToStart) + 1.0f, 60.0f)));
+        if (banner != nullptr && shown != shownCount_) {
+            shownCount_ = shown;
+            banner->text = std::to_string(shown);
+            banner->gameObject().SetActive(true);
+        }
+        if (countdownToStart > 0.0f) return;
+    }
+    canCd = false;
+    counting = false;
+    StartGame();  // shows "GO!"
 }
 
 void ManageUIGlass::StartGame() {
@@ -147,6 +171,7 @@ void ManageUIGlass::StartGame() {
 
 void ManageUIGlass::Update() {
     RefreshHintButton();
+    if (counting) CountDownToStart();
     if (!canGlobalCD) return;
     GlassGamePlayForm* f = form.Get();
     if (globalCountDown > 0.0f) {

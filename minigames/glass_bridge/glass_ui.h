@@ -55,6 +55,9 @@ class ManageUIGlass : public game::Singleton<ManageUIGlass> {
     bool canAlertCD = true;
     float delayEach = 1.0f;
     float addForWin = 1.0f;
+    float countdownToStart = 0.0f;  // above 0: the first touch counts down before the play
+    bool canCd = true;
+    bool counting = false;
     engine::Ref<GlassGamePlayForm> form;
     // The player's finishing place (1 + bots at the goal before it); set by the scene.
     std::function<int()> rankOfPlayer;
@@ -65,8 +68,11 @@ class ManageUIGlass : public game::Singleton<ManageUIGlass> {
     bool hintPulsing = false;
 
     void StartGame();
-    // The first touch: hides the start prompt and starts the play.
+    // The first touch: hides the start prompt and starts the play (after the count-down, if
+    // there is one).
     void On1stTouch();
+    // One frame of the count-down before the play: the seconds left, then "GO!" and the start.
+    void CountDownToStart();
     // The revive action handed to the revive popup.
     void Revive();
     void ActivePanel(PanelType kind);
@@ -78,6 +84,7 @@ class ManageUIGlass : public game::Singleton<ManageUIGlass> {
     void Update() override;
 
   private:
+    int shownCount_ = -1;
     engine::Routine Panel(PanelType kind);
     engine::Routine HintTween();
     void ShowHud(bool on);

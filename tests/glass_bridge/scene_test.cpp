@@ -204,6 +204,27 @@ TEST_F(GlassSceneTest, RunningOutOfTimeLosesAndAFallAfterItOffersNoRevive) {
     EXPECT_FALSE(GlassStubEndGame::win);
 }
 
+TEST_F(GlassSceneTest, ACountDownBeforeThePlayShowsTheSecondsThenGo) {
+    settings.countdownToStart = 3.0f;
+    Launch(0);
+    script().Tap({270, 200});
+    std::vector<std::string> shown;
+    for (int i = 0; i < 90 * 5; ++i) {
+        running->Frame(kFrame);
+        const engine::Text& banner = *form().txtBanner;
+        if (banner.gameObject().activeInHierarchy() &&
+            (shown.empty() || shown.back() != banner.text))
+            shown.push_back(banner.text);
+        if (!ui().started) {
+            EXPECT_FALSE(hub()->canStartGame);
+        }
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"3", "2", "1", "GO!"}));
+    EXPECT_TRUE(ui().started);
+    EXPECT_TRUE(hub()->canStartGame);
+    EXPECT_FALSE(ui().canCd);
+}
+
 TEST_F(GlassSceneTest, TheTenSecondWarningComesOncePerLife) {
     settings.timeLimit = 11.0f;
     Launch(0);
