@@ -69,7 +69,8 @@ void ManageCamGlass::On10SecLeftPlayAudio() {
 void ManageSubCamFXGlassGame::Start() {
     originPos = transform().position();
     origiRot = transform().rotation();
-    if (auto* camera = gameObject().GetComponent<engine::Camera>()) {
+    own_ = engine::Ref<engine::Camera>(gameObject().GetComponent<engine::Camera>());
+    if (engine::Camera* camera = own_.Get()) {
         originFov = camera->fieldOfView;
         Enable(camera, false);
     }
@@ -92,12 +93,12 @@ void ManageSubCamFXGlassGame::OnPlayerFall() {
         transform().SetPosition(p->transform().position() + fallOffset);
         transform().LookAt(p->transform().position());
     }
-    Enable(gameObject().GetComponent<engine::Camera>(), true);
+    Enable(own_.Get(), true);
     canActive = true;
 }
 
 void ManageSubCamFXGlassGame::OnPlayerRevive() {
-    auto* camera = gameObject().GetComponent<engine::Camera>();
+    engine::Camera* camera = own_.Get();
     Enable(camera, false);
     canActive = false;
     if (camera != nullptr) camera->fieldOfView = originFov;  // its own starting value
@@ -110,7 +111,7 @@ void ManageSubCamFXGlassGame::LateUpdate() {
     if (const engine::GameObject* p = player.Get()) {
         transform().LookAt(p->transform().position() + engine::Vec3{0, 0.8f, 0});
     }
-    if (auto* camera = gameObject().GetComponent<engine::Camera>()) {
+    if (engine::Camera* camera = own_.Get()) {
         camera->fieldOfView =
             ZoomStep(camera->fieldOfView, speedZoom, engine::Time::deltaTime(), minFov);
     }
@@ -149,7 +150,8 @@ void FollowPlayer::OnPlayerRevive() {
 
 void ManageWonCam::Start() {
     originPos = transform().position();
-    Enable(gameObject().GetComponent<engine::Camera>(), false);
+    own_ = engine::Ref<engine::Camera>(gameObject().GetComponent<engine::Camera>());
+    Enable(own_.Get(), false);
     const engine::Ref<ManageWonCam> self(this);
     Events().OnGoal.Add(this, [self] {
         if (self) self->OnPlayerGoal();
@@ -163,7 +165,7 @@ void ManageWonCam::OnPlayerGoal() {
         }
     }
     Enable(followCamera.Get(), false);
-    Enable(gameObject().GetComponent<engine::Camera>(), true);
+    Enable(own_.Get(), true);
     const engine::Ref<ManageWonCam> self(this);
     game::Timer::Schedule(*this, 1.5f, [self] {
         if (!self) return;
@@ -173,7 +175,8 @@ void ManageWonCam::OnPlayerGoal() {
 }
 
 void ManageWonCam::LateUpdate() {
-    if (!gameObject().GetComponent<engine::Camera>()->enabled()) return;
+    const engine::Camera* camera = own_.Get();
+    if (camera == nullptr || !camera->enabled()) return;
     if (const engine::GameObject* p = player.Get()) {
         transform().LookAt(p->transform().position() + engine::Vec3{0, 1.0f, 0});
     }

@@ -54,6 +54,9 @@ class ManageSubCamFXGlassGame : public engine::Behaviour {
 
     void Start() override;
     void LateUpdate() override;
+
+  private:
+    engine::Ref<engine::Camera> own_;
 };
 
 // A rig that stands on the player; after the goal it turns for a while.
@@ -84,6 +87,9 @@ class ManageWonCam : public engine::Behaviour {
     void OnPlayerGoal();
     void Start() override;
     void LateUpdate() override;
+
+  private:
+    engine::Ref<engine::Camera> own_;
 };
 
 }  // namespace GlassGame3
