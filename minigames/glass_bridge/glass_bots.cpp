@@ -282,7 +282,7 @@ engine::Routine ManageGenBotGlass::HideSurplus() {
     co_await engine::WaitForSeconds{0.5f};
     // Counted from the scene's own list, so bots waiting behind the tutorial count too.
     const int n = static_cast<int>(bots.size()) - numOfBot;
-    engine::Log::Error("+++++++++++++++ {}", n);
+    engine::Log::Debug("+++++++++++++++ {}", n);
     for (int i = 0; i < n; ++i) {
         if (ManageBotGlass* bot = bots[static_cast<std::size_t>(i)].Get()) {
             if (bot->gameObject().activeSelf()) {

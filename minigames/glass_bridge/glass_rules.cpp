@@ -93,7 +93,7 @@ std::optional<UserData> DecodeUserData(std::string_view text, std::string* error
 }
 
 UserData UserData::GetDefault() {
-    engine::Log::Error("Get Default User Data");
+    engine::Log::Info("Get Default User Data");
     return UserData{};
 }
 
@@ -157,7 +157,7 @@ void UserData::Forget() {
 }
 
 LevelData SetupLevelData(UserData& data, int v) {
-    engine::Log::Error("Current level: {}", data.currentLevel);
+    engine::Log::Debug("Current level: {}", data.currentLevel);
     if (v <= 0) return {2, 2};
     data.currentLevel = v + 1;
     const auto grown = [](std::int64_t perLevel, std::int64_t times, std::int64_t plus,

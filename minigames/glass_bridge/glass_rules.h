@@ -45,7 +45,8 @@ struct UserData {
     static bool Save();
     // Forgets the shared record, so the next Instance() reads the file again.
     static void Forget();
-    // The defaults, logging "Get Default User Data" as an error.
+    // The defaults, with the log line "Get Default User Data" (information: a first run has no
+    // record yet; a damaged one is reported as an error where it is found).
     static UserData GetDefault();
 };
 

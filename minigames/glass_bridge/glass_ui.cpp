@@ -293,7 +293,7 @@ void ManageUIGlass::ActiveFocusButtonHint() {
     GlassGamePlayForm* f = form.Get();
     if (f == nullptr || hintPulsing) return;
     if (engine::Image* glow = f->fxHint.Get()) glow->gameObject().SetActive(true);
-    engine::Log::Error("replay tween");
+    engine::Log::Debug("replay tween");
     hintPulsing = true;
     StartCoroutine(HintTween());
 }
@@ -432,7 +432,7 @@ void ManageCanvasTutorial::Begin() {
 void ManageCanvasTutorial::ActiveHideTutJoyStick() {
     if (step != 1) return;
     step = 2;
-    engine::Log::Error("+++++++++++++++++++++++");
+    engine::Log::Debug("+++++++++++++++++++++++");
     Events().OnDragJoy.Remove(this);
     const engine::Ref<ManageCanvasTutorial> self(this);
     game::Timer::Schedule(*this, 1.5f, [self] {
