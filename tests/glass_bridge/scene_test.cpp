@@ -551,6 +551,33 @@ TEST_F(GlassSceneTest, ASwipeWalksTheWayItGoesAndALongOneJumps) {
     EXPECT_GT(player().transform().position().y, 0.5f);
 }
 
+TEST_F(GlassSceneTest, AJumpJustAfterLettingGoOfTheStickStillGoesForward) {
+    struct Case {
+        double waitAfterRelease;
+        bool forward;
+    };
+    for (const Case c : {Case{0.1, true}, Case{1.2, false}}) {
+        Launch(0);
+        ASSERT_TRUE(GlassGame3::UserData::Instance().isControl1);
+        StartPlay();
+        script().AddHold(script().elapsed() + 0.05, {200, 300}, 0.25, engine::Vec2{200, 390});
+        Run(0.4 + c.waitAfterRelease);
+        EXPECT_FALSE(hub()->isTouching);
+        const float z0 = player().transform().position().z;
+        player().Jump();
+        Run(0.3);
+        EXPECT_EQ(player().jumps, 1);
+        const float moved = player().transform().position().z - z0;
+        if (c.forward) {
+            EXPECT_GT(moved, 1.0f) << "a one-finger player reached the button in time";
+        } else {
+            EXPECT_LT(moved, 0.2f) << "long after letting go, a jump goes straight up";
+        }
+        running.reset();
+        GlassGame3::UserData::Forget();
+    }
+}
+
 TEST_F(GlassSceneTest, TheHintButtonIsLitOnlyWhenAnAdCanBeShown) {
     for (const bool rewards : {false, true}) {
         skipAds = rewards;
