@@ -264,6 +264,20 @@ GlassGamePlayForm& BuildForm(engine::World& world, game::SceneUi& scene, game::F
     form.buttonSmallClose = engine::Ref<engine::Button>(close);
     form.panelSetting = engine::Ref<engine::GameObject>(chooser.gameObject());
     chooser.gameObject().SetActive(false);
+
+    // --- the test panel, behind a hidden button in the top-left corner
+    engine::Button& cheat = ui::CreateButton(world, "ButtonCheat", root, {90, -90}, {160, 160});
+    RectOf(cheat).SetAnchors({0, 1}, {0, 1});
+    if (auto* image = cheat.gameObject().GetComponent<engine::Image>()) image->color = {0, 0, 0, 0};
+    engine::RectTransform& tests = Group(world, "PanelCheat", root);
+    const char* names[] = {"ButtonCheatWin", "ButtonCheatShot", "ButtonCheatSwitch",
+                           "ButtonCheatSteer"};
+    const char* captions[] = {"WIN", "GOT SHOT", "SWITCH CONTROL", "SWIPE STEER"};
+    for (int k = 0; k < 4; ++k) {
+        WideButton(world, names[k], tests.transform(), {-300, 520.0f - 120.0f * k}, {380, 100},
+                   game::palette::kDim, captions[k], 36);
+    }
+    form.panelCheat = engine::Ref<engine::GameObject>(tests.gameObject());
     return form;
 }
 
@@ -552,6 +566,16 @@ GlassSceneParts BuildGlassScene(engine::World& world, const GlassSettings& s, ga
         }
         return 1 + ahead;
     };
+    CheatUI& cheatUi = uiObject.AddComponent<CheatUI>();
+    cheatUi.form = uiGlass.form;
+    if (engine::Transform* cheat = RectOf(form).transform().Find("ButtonCheat")) {
+        if (auto* button = cheat->gameObject().GetComponent<engine::Button>()) {
+            const engine::Ref<CheatUI> cheatRef(cheatUi);
+            game::SetAction(*button, [cheatRef] {
+                if (cheatRef) cheatRef->Cheat();
+            });
+        }
+    }
     ManageSettingControlGlassGame& chooser = uiObject.AddComponent<ManageSettingControlGlassGame>();
     chooser.form = uiGlass.form;
     uiObject.AddComponent<ManageUITutorial>();

@@ -546,3 +546,34 @@ void ManageUITutorial::Start() {
 }
 
 }  // namespace GlassGame3
+
+namespace GlassGame3 {
+
+void CheatUI::Start() {
+    GlassGamePlayForm* f = form.Get();
+    if (f == nullptr) return;
+    GlassGameHandle::SetGroup(f->panelCheat.Get(), false);
+    engine::GameObject* panel = f->panelCheat.Get();
+    if (panel == nullptr) return;
+    auto bind = [panel](const char* name, void (ManagePlayerGlass::*action)()) {
+        engine::Transform* t = panel->transform().Find(name);
+        auto* button = t != nullptr ? t->gameObject().GetComponent<engine::Button>() : nullptr;
+        if (button == nullptr) return;
+        game::SetAction(*button, [action] {
+            if (ManagePlayerGlass* p = ManagePlayerGlass::Instance()) (p->*action)();
+        });
+    };
+    bind("ButtonCheatWin", &ManagePlayerGlass::SetPlayerWon);
+    bind("ButtonCheatShot", &ManagePlayerGlass::GotShot);
+    bind("ButtonCheatSwitch", &ManagePlayerGlass::SwitchControl);
+    bind("ButtonCheatSteer", &ManagePlayerGlass::ChangeControl);
+}
+
+void CheatUI::Cheat() {
+    GlassGamePlayForm* f = form.Get();
+    if (f == nullptr) return;
+    GlassGameHandle::SetGroup(f->panelCheat.Get(), !isCheat);
+    isCheat = !isCheat;
+}
+
+}  // namespace GlassGame3

@@ -41,7 +41,18 @@ class GlassGamePlayForm : public game::Form_GamePlay {
     engine::Ref<engine::Button> btOK;
     engine::Ref<engine::GameObject> tutDrag, canvasAur;
     engine::Ref<engine::Button> btOK2;
-    engine::Ref<engine::Text> txtBanner;  // "GO!", "Game Over"
+    engine::Ref<engine::Text> txtBanner;         // "GO!", "Game Over"
+    engine::Ref<engine::GameObject> panelCheat;  // the test panel behind the hidden button
+};
+
+// The test panel: a hidden button in the top-left corner shows and hides buttons that win at
+// once, get the player shot, and switch the controls.
+class CheatUI : public engine::Behaviour {
+  public:
+    engine::Ref<GlassGamePlayForm> form;
+    bool isCheat = false;  // the panel is shown
+    void Cheat();
+    void Start() override;
 };
 
 // The clock of a life and the panels that follow the end of a play.

@@ -14,6 +14,7 @@
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/button.h"
+#include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "shell/kit/scene_settings.h"
@@ -576,6 +577,30 @@ TEST_F(GlassSceneTest, AJumpJustAfterLettingGoOfTheStickStillGoesForward) {
         running.reset();
         GlassGame3::UserData::Forget();
     }
+}
+
+TEST_F(GlassSceneTest, TheHiddenTestPanelWinsAtOnceAndHidesAgain) {
+    Launch(0);
+    StartPlay();
+    auto* group = form().panelCheat->GetComponent<engine::CanvasGroup>();
+    EXPECT_FLOAT_EQ(group->alpha, 0.0f);
+    EXPECT_FALSE(group->interactable);
+    script().ClickElement("ButtonCheat");
+    Run(0.2);
+    EXPECT_FLOAT_EQ(group->alpha, 1.0f);
+    EXPECT_TRUE(group->interactable);
+    script().ClickElement("ButtonCheatSwitch");
+    Run(0.2);
+    EXPECT_TRUE(player().isNewControl);
+    EXPECT_FALSE(form().buttonJump->gameObject().activeSelf());
+    script().ClickElement("ButtonCheatWin");
+    Run(settings.delayEach + settings.addForWin + 0.5);
+    EXPECT_TRUE(player().isGoal);
+    EXPECT_EQ(GlassStubEndGame::shows, 1);
+    EXPECT_TRUE(GlassStubEndGame::win);
+    script().ClickElement("ButtonCheat");
+    Run(0.2);
+    EXPECT_FLOAT_EQ(group->alpha, 0.0f);
 }
 
 TEST_F(GlassSceneTest, TheHintButtonIsLitOnlyWhenAnAdCanBeShown) {
