@@ -255,6 +255,9 @@ float GlassAutopilot::ClockLeft() const {
     const GlassGamePlayForm* form = ui != nullptr ? ui->form.Get() : nullptr;
     const engine::Text* clock = form != nullptr ? form->txt_Time.Get() : nullptr;
     if (clock == nullptr) return 0.0f;
+    // A clock that is not on screen tells nothing: no reason to hurry.
+    if (!clock->gameObject().activeInHierarchy() || GroupAlpha(form->canvasMain.Get()) < 0.5f)
+        return timeMargin + 1.0f;
     int minutes = 0, seconds = 0;
     if (std::sscanf(clock->text.c_str(), "%d:%d", &minutes, &seconds) != 2) return 0.0f;
     return static_cast<float>(minutes * 60 + seconds);
