@@ -328,3 +328,33 @@ TEST_F(CandySceneTest, TheCarelessPlayerBreaksTheCandyAndLoses) {
 
 }  // namespace
 }  // namespace game::test
+
+namespace game::test {
+namespace {
+
+// The autopilot over twenty seeds in the first season and in a later one: it must carve the
+// first season's candies nearly always; the later figure is printed.
+TEST_F(CandySceneTest, TheAutopilotWinsNearlyEverySeed) {
+    for (const int season : {0, 1}) {
+        int wins = 0, revives = 0;
+        for (std::uint64_t s = 1; s <= 20; ++s) {
+            CandyStubEndGame::shows = 0;
+            CandyStubRevive::shows = 0;
+            engine::Random::Global().Seed(s);
+            Launch(Pilot::Autopilot, season);
+            const bool ended = RunUntil([] { return CandyStubEndGame::shows > 0; }, 34.0);
+            wins += ended && CandyStubEndGame::win;
+            revives += CandyStubRevive::shows;
+            running.reset();
+        }
+        std::printf("autopilot, season %d: %d of 20 seeds won, %d revives\n", season + 1, wins,
+                    revives);
+        if (season == 0) {
+            EXPECT_GE(wins, 19);
+        }
+        EXPECT_EQ(revives, 0) << "the autopilot never taps the shape";
+    }
+}
+
+}  // namespace
+}  // namespace game::test
