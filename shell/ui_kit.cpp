@@ -38,18 +38,20 @@ engine::Transform& MakePanel(engine::World& world, engine::Transform& parent, Ve
 engine::Text& MakeLabel(engine::World& world, engine::Transform& parent, LabelDesc desc) {
     engine::Text& label = ui::CreateText(world, std::move(desc.name), parent, std::move(desc.text));
     engine::RectTransform& rect = RectOf(label);
-    rect.anchorMin = rect.anchorMax = {0.5f, 0.5f};
+    rect.anchorMin = rect.anchorMax = desc.anchor;
     rect.sizeDelta = desc.size;
     rect.anchoredPosition = desc.at;
     label.fontSize = desc.fontSize;
     label.color = desc.color;
     label.bold = desc.bold;
+    label.raycastTarget = desc.raycastTarget;
     return label;
 }
 
 engine::Button& MakeButton(engine::World& world, engine::Transform& parent, ButtonDesc desc) {
     engine::Button& button =
         ui::CreateButton(world, std::move(desc.name), parent, desc.at, desc.size);
+    RectOf(button).SetAnchors(desc.anchor, desc.anchor);
     if (auto* image = button.GetComponent<engine::Image>()) image->color = desc.color;
     if (!desc.caption.empty()) {
         engine::Text& label =
@@ -57,6 +59,7 @@ engine::Button& MakeButton(engine::World& world, engine::Transform& parent, Butt
         label.fontSize = desc.fontSize;
         label.bold = true;
         label.color = palette::kWhite;
+        label.raycastTarget = false;
     }
     if (desc.onClick) button.onClick.AddListener(std::move(desc.onClick));
     return button;

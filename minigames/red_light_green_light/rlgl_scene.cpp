@@ -36,7 +36,10 @@
 #include "platform/ui/ui_factory.h"
 #include "shell/core/data_manager.h"
 #include "shell/core/sound.h"
+#include "shell/kit/player_look.h"
 #include "shell/scene_setup.h"
+#include "shell/skins/player_skin_manager.h"
+#include "shell/ui_kit.h"
 
 namespace game {
 namespace {
@@ -48,9 +51,6 @@ namespace ui = engine::ui;
 
 const Vec4 kSand{0.86f, 0.76f, 0.58f, 1};
 const Vec4 kWall{0.93f, 0.55f, 0.62f, 1};
-const Vec4 kWhite{1, 1, 1, 1};
-const Vec4 kRed{0.9f, 0.1f, 0.12f, 1};
-const Vec4 kGreen{0.1f, 0.75f, 0.35f, 1};
 
 // A sound object on its own child, playing clips of the game's sound catalogue.
 SoundObject& Sound(engine::World& world, const char* name, engine::Transform* parent,
@@ -69,29 +69,15 @@ SoundObject& Sound(engine::World& world, const char* name, engine::Transform* pa
     return sound;
 }
 
-engine::Text& Label(engine::World& world, const char* name, engine::Transform& parent,
-                    const char* text, float size, Vec2 box) {
-    engine::Text& t = ui::CreateText(world, name, parent, text);
-    t.fontSize = size;
-    t.bold = true;
-    t.color = kWhite;
-    t.raycastTarget = false;
-    RectOf(t).sizeDelta = box;
-    return t;
-}
-
+// A bot's number on its shirt; the player wears the saved `user_number`.
 int ContestantNumber(int id) {
-    if (id == 0) {
-        // The number the player chose at the first launch.
-        static constexpr int kChosen[] = {1, 456, 67};
-        const int pick = DataManager::ins ? DataManager::ins->gameSave.user_number : 0;
-        return pick >= 0 && pick < 3 ? kChosen[pick] : 1;
-    }
+    if (id == 0) return DataManager::ins ? DataManager::ins->gameSave.user_number : 1;
     return 10 + (id * 97) % 440;
 }
 
-void AddNumber(engine::World& world, engine::Transform* anchor, int number, bool back) {
-    if (anchor == nullptr) return;
+engine::TextMesh3D* AddNumber(engine::World& world, engine::Transform* anchor, int number,
+                              bool back) {
+    if (anchor == nullptr) return nullptr;
     engine::GameObject& o = world.CreateObject(back ? "NumberTextBack" : "NumberTextFront", anchor);
     // The anchors face into the shirt; turned round, the number reads from outside.
     o.transform().SetLocalEulerAngles({0, 180, 0});
@@ -99,6 +85,7 @@ void AddNumber(engine::World& world, engine::Transform* anchor, int number, bool
     text.characterSize = 0.16f;
     text.bold = true;
     text.color = {0.05f, 0.05f, 0.05f, 1};
+    return &text;
 }
 
 void BuildTrack(engine::World& world, const RlglSettings& s, RedLightGreenLight& match) {
@@ -115,11 +102,12 @@ void BuildTrack(engine::World& world, const RlglSettings& s, RedLightGreenLight&
         wall.AddComponent<engine::BoxCollider>();
     }
     MakeSolid(world, "StartLine", nullptr, engine::PrimitiveType::Box, {0, 0.01f, s.startAreaZ},
-              {s.trackWidth, 0.02f, 0.4f}, kWhite);
+              {s.trackWidth, 0.02f, 0.4f}, palette::kWhite);
     MakeSolid(world, "SafeLine", nullptr, engine::PrimitiveType::Box, {0, 0.01f, -90.0f},
               {s.trackWidth, 0.02f, 0.15f}, {0.95f, 0.9f, 0.8f, 1});
-    engine::GameObject& finish = MakeSolid(world, "Finish", nullptr, engine::PrimitiveType::Box,
-                                           {0, 0.01f, 60.0f}, {s.trackWidth, 0.02f, 0.6f}, kRed);
+    engine::GameObject& finish =
+        MakeSolid(world, "Finish", nullptr, engine::PrimitiveType::Box, {0, 0.01f, 60.0f},
+                  {s.trackWidth, 0.02f, 0.6f}, palette::kRed);
     match.tran_Finish = engine::Ref<engine::GameObject>(finish);
     // A tree behind the doll, as in the playground.
     MakeSolid(world, "Trunk", nullptr, engine::PrimitiveType::Cylinder, {8, 4, s.dollZ + 8},
@@ -212,10 +200,11 @@ void BuildGuards(engine::World& world, const RlglSettings& s, RedLightGreenLight
 
 engine::GameObject& Sign(engine::World& world, engine::Transform& parent, const char* name,
                          const char* text, Vec4 color) {
-    engine::Image& panel = ui::CreateImage(world, name, parent, {0, -330}, {560, 120}, color);
+    engine::Image& panel = ui::CreateImage(world, name, parent, {0, -470}, {560, 120}, color);
     RectOf(panel).SetAnchors({0.5f, 1}, {0.5f, 1});
     panel.raycastTarget = false;
-    Label(world, "Label", panel.transform(), text, 64, {560, 120});
+    MakeLabel(world, panel.transform(),
+              {.name = "Label", .text = text, .size = {560, 120}, .fontSize = 64, .bold = true});
     return panel.gameObject();
 }
 
@@ -267,10 +256,11 @@ RlglGamePlayForm& BuildForm(engine::World& world, SceneUi& scene, FormUI id) {
         RectOf(*clock).sizeDelta = {420, 150};
     }
 
-    engine::GameObject& red = Sign(world, root.transform(), "ImgRedLight", "RED LIGHT", kRed);
+    engine::GameObject& red =
+        Sign(world, root.transform(), "ImgRedLight", "RED LIGHT", palette::kRed);
     red.SetActive(false);
     engine::GameObject& green =
-        Sign(world, root.transform(), "ImgGreenLight", "GREEN LIGHT", kGreen);
+        Sign(world, root.transform(), "ImgGreenLight", "GREEN LIGHT", palette::kGreen);
     green.SetActive(false);
     form.obj_ImgRedLight = engine::Ref<engine::GameObject>(red);
     form.obj_ImgGreenLight = engine::Ref<engine::GameObject>(green);
@@ -281,10 +271,19 @@ RlglGamePlayForm& BuildForm(engine::World& world, SceneUi& scene, FormUI id) {
     engine::Image& finger =
         ui::CreateImage(world, "Finger", hint.transform(), {0, 60}, {150, 150}, {1, 1, 1, 0.85f});
     finger.raycastTarget = false;
-    engine::Text& hold = Label(world, "HoldToRun", hint.transform(), "HOLD TO RUN", 84, {900, 130});
+    engine::Text& hold = MakeLabel(world, hint.transform(),
+                                   {.name = "HoldToRun",
+                                    .text = "HOLD TO RUN",
+                                    .size = {900, 130},
+                                    .fontSize = 84,
+                                    .bold = true});
     RectOf(hold).anchoredPosition = {0, -110};
-    engine::Text& stop =
-        Label(world, "ReleaseToStop", hint.transform(), "LET GO TO STOP", 52, {900, 90});
+    engine::Text& stop = MakeLabel(world, hint.transform(),
+                                   {.name = "ReleaseToStop",
+                                    .text = "LET GO TO STOP",
+                                    .size = {900, 90},
+                                    .fontSize = 52,
+                                    .bold = true});
     RectOf(stop).anchoredPosition = {0, -200};
     form.obj_Hint = engine::Ref<engine::GameObject>(hint.gameObject());
     form.soundLast10Serconds = engine::Ref<SoundObject>(
@@ -351,8 +350,13 @@ PlayerBase& BuildContestant(engine::World& world, engine::Transform* parent, int
     if (engine::Transform* spine = rig->spine()) {
         p.tran_Spine1 = engine::Ref<engine::GameObject>(spine->gameObject());
     }
-    AddNumber(world, rig->numberBack(), look.number, true);
-    AddNumber(world, rig->numberFront(), look.number, false);
+    // The skin manager dresses the figure (the player in the worn skins, a bot in a drawn look,
+    // both in the season's uniform) and writes the number on the shirt labels.
+    PlayerSkinManager& skins = id == 0 ? DressAsPlayer(model) : DressAsBot(model, look.number);
+    skins.txt_STT_Back =
+        engine::Ref<engine::TextMesh3D>(AddNumber(world, rig->numberBack(), look.number, true));
+    skins.txt_STT_Font =
+        engine::Ref<engine::TextMesh3D>(AddNumber(world, rig->numberFront(), look.number, false));
 
     std::vector<engine::MeshRenderer*> parts;
     model.GetComponentsInChildren<engine::MeshRenderer>(parts, true);
@@ -440,6 +444,7 @@ Doll& BuildDoll(engine::World& world, RedLightGreenLight& match, const RlglSetti
     cone.m_PostionRedzone_Y = s.redZoneY;
     cone.m_matVisibilityCone = s.redZoneColor;
     cone.m_MaskLayerToIgnore = (1u << CharacterLayer()) | (1u << CoverLayer());
+    cone.m_MaskZoneCover = 1u << CoverLayer();
     cone.match = engine::Ref<RedLightGreenLight>(match);
     cone.doll = engine::Ref<Doll>(doll);
     doll.cone = engine::Ref<AIConeDetection>(cone);

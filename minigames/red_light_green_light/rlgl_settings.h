@@ -34,7 +34,7 @@ struct RlglSettings {
     float coneHeight = 1.1f;
     float coneLength = 200.0f;
     float coneAngleOfView = 30.0f;  // degrees each side of forward
-    int conePrecision = 180;        // steps between rays
+    int conePrecision = 48;         // segments of the red zone's sweep
     float coneStartDistance = 2.0f;
     float redZoneY = 0.03f;
     engine::Vec4 redZoneColor{0.95f, 0.08f, 0.1f, 0.3f};
