@@ -341,7 +341,7 @@ TachKeoGamePlayForm& BuildForm(engine::World& world, SceneUi& scene, FormUI id) 
         RectOf(bar).SetAnchors(e.anchorMin, e.anchorMax);
         RectOf(bar).sizeDelta = e.size;
     }
-    engine::Image& plate = ui::CreateImage(world, "WarningPlate", warning.transform(), {0, 420},
+    engine::Image& plate = ui::CreateImage(world, "WarningPlate", warning.transform(), {0, -640},
                                            {700, 150}, {0.85f, 0.08f, 0.1f, 0.9f});
     plate.raycastTarget = false;
     Label(world, plate.transform(), "WarningText", "CAREFUL! IT CRACKED", {0, 0}, {700, 150}, 64,
