@@ -11,6 +11,7 @@
 #include "minigames/candy_carving/candy_pieces.h"
 #include "minigames/candy_carving/candy_shapes.h"
 #include "minigames/candy_carving/candy_sounds.h"
+#include "minigames/candy_carving/needle.h"
 #include "minigames/candy_carving/random_scene.h"
 #include "minigames/candy_carving/tach_keo.h"
 #include "platform/anim/anim_clip.h"
@@ -273,10 +274,10 @@ void BuildNeighbour(engine::World& world, engine::Transform* parent, Vec3 at,
     engine::GameObject& place = world.CreateObject("Neighbour", parent);
     place.transform().SetLocalPosition({at.x, 0, at.z});
     Solid(world, "Table", &place.transform(), engine::PrimitiveType::Box, {0, -0.6f, 0},
-          {6.0f, 1.0f, 5.0f}, s.tableColor);
-    Solid(world, "Tin", &place.transform(), engine::PrimitiveType::Cylinder, {0, 0.1f, 0},
-          {3.2f, 0.18f, 3.2f}, s.tinColor);
-    Figure(world, &place.transform(), "Bot", {0, at.y, 3.0f}, s.figureScale, 180.0f, false);
+          {4.0f, 1.0f, 2.6f}, s.tableColor);
+    Solid(world, "Tin", &place.transform(), engine::PrimitiveType::Cylinder, {0, 0.0f, 0},
+          {2.2f, 0.12f, 2.2f}, s.tinColor);
+    Figure(world, &place.transform(), "Bot", {0, at.y, 1.8f}, s.figureScale, 180.0f, false);
 }
 
 engine::Text& Label(engine::World& world, engine::Transform& parent, const char* name,
@@ -377,6 +378,23 @@ SoundObject& Sound(engine::World& world, const char* name, engine::Transform* pa
     return sound;
 }
 
+// The needle: a steel shaft leaning toward the player, its tip at the object's origin, with a
+// pink bead for a handle.
+CandyNeedle& BuildNeedle(engine::World& world, engine::Transform* parent) {
+    engine::GameObject& root = world.CreateObject("Needle", parent);
+    engine::GameObject& lean = world.CreateObject("Lean", &root.transform());
+    lean.transform().SetLocalEulerAngles({-8, 0, -38});
+    Solid(world, "Shaft", &lean.transform(), engine::PrimitiveType::Cylinder, {0, 1.0f, 0},
+          {0.06f, 1.0f, 0.06f}, {0.82f, 0.85f, 0.9f, 1});
+    Solid(world, "Tip", &lean.transform(), engine::PrimitiveType::Cone, {0, -0.06f, 0},
+          {0.05f, 0.14f, 0.05f}, {0.82f, 0.85f, 0.9f, 1})
+        .transform()
+        .SetLocalEulerAngles({180, 0, 0});
+    Solid(world, "Bead", &lean.transform(), engine::PrimitiveType::Sphere, {0, 2.05f, 0},
+          {0.3f, 0.3f, 0.3f}, {0.95f, 0.3f, 0.55f, 1});
+    return root.AddComponent<CandyNeedle>();
+}
+
 // The failure scene of the set-up: the candy in shards on the table.
 engine::GameObject& BuildDeadScene(engine::World& world, const CandySettings& s) {
     engine::GameObject& root = world.CreateObject("DeadScene");
@@ -420,6 +438,11 @@ CandySceneParts BuildCandyCarvingScene(engine::World& world, const CandySettings
                   Vec4{s.tableColor.x * 0.8f, s.tableColor.y * 0.8f, s.tableColor.z * 0.8f, 1});
         }
     }
+    // The hall behind: a wall far back, so the top of the picture is not empty floor.
+    Solid(world, "BackWall", &game.transform(), engine::PrimitiveType::Box, {0, 3.0f, s.backWallZ},
+          {60.0f, 16.0f, 1.0f}, s.wallColor);
+    Solid(world, "WallStripe", &game.transform(), engine::PrimitiveType::Box,
+          {0, -2.2f, s.backWallZ - 0.55f}, {60.0f, 1.2f, 0.1f}, s.wallStripeColor);
     engine::Animator& box = BuildTin(world, &game.transform(), s);
 
     // The candies, one per shape; the chooser shows one.
@@ -454,6 +477,7 @@ CandySceneParts BuildCandyCarvingScene(engine::World& world, const CandySettings
     controller.form = engine::Ref<TachKeoGamePlayForm>(form);
     controller.playerAnimator =
         engine::Ref<engine::Animator>(player.GetComponent<engine::Animator>());
+    controller.needle = engine::Ref<CandyNeedle>(BuildNeedle(world, &game.transform()));
     controller.startDelay = s.startDelay;
     controller.warningSeconds = s.warningSeconds;
     controller.winDelay = s.winDelay;

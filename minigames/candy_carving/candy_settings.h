@@ -51,6 +51,9 @@ struct CandySettings {
     engine::Vec4 tableColor{0.55f, 0.36f, 0.22f, 1};
     engine::Vec4 floorColor{0.36f, 0.62f, 0.66f, 1};
     engine::Vec4 skyColor{0.20f, 0.42f, 0.50f, 1};
+    engine::Vec4 wallColor{0.94f, 0.62f, 0.68f, 1};
+    engine::Vec4 wallStripeColor{0.98f, 0.9f, 0.55f, 1};
+    float backWallZ = 10.5f;
 
     // --- the camera, looking down at the candy from the player's side of the table
     engine::Vec3 cameraPosition{0.0f, 10.2f, -5.2f};
@@ -60,7 +63,7 @@ struct CandySettings {
     // --- the figures: the player across the table, and two neighbours at their own tables
     engine::Vec3 playerPosition{0.0f, -3.3f, 4.1f};
     float figureScale = 2.6f;
-    engine::Vec3 neighbourOffset{5.4f, -3.3f, 9.5f};  // mirrored for the second one
+    engine::Vec3 neighbourOffset{3.7f, -3.5f, 5.0f};  // mirrored for the second one
 
     // --- the scripted players
     float autopilotTapGap = 0.2f;     // seconds between taps
@@ -103,6 +106,9 @@ struct CandySettings {
         v("tableColor", tableColor);
         v("floorColor", floorColor);
         v("skyColor", skyColor);
+        v("wallColor", wallColor);
+        v("wallStripeColor", wallStripeColor);
+        v("backWallZ", backWallZ);
         v("cameraPosition", cameraPosition);
         v("cameraTarget", cameraTarget);
         v("cameraFieldOfView", cameraFieldOfView);

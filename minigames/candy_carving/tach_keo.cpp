@@ -6,8 +6,10 @@
 #include "common/ui_helpers.h"
 #include "minigames/candy_carving/candy_form.h"
 #include "minigames/candy_carving/candy_look.h"
+#include "minigames/candy_carving/needle.h"
 #include "minigames/candy_carving/random_scene.h"
 #include "platform/anim/animator.h"
+#include "platform/anim/tween_transform.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -89,7 +91,8 @@ void Dorvak_GameController_TachKeo::Update() {
 }
 
 void Dorvak_GameController_TachKeo::CheckWin() {
-    if (isWin) return;  // once: the waste falls once and one report is scheduled
+    // Once: the waste falls once and one report is scheduled. Nothing is won after the end.
+    if (isWin || endReports > 0) return;
     CandyPieces* pieces = Pieces();
     // A candy with no outline at all (none on show yet) cannot be won.
     if (pieces == nullptr || pieces->outline.empty() || pieces->OutlineLeft() > 0) return;
@@ -102,6 +105,13 @@ void Dorvak_GameController_TachKeo::CheckWin() {
         if (piece == nullptr || !piece->activeInHierarchy() || !piece->CompareTag("out")) continue;
         outSide.push_back(ref);
         BreakOff(*piece);
+    }
+    // The freed shape rises out of the tin.
+    for (const auto& ref : pieces->inside) {
+        if (engine::GameObject* shape = ref.Get()) {
+            engine::DOLocalMoveY(shape->transform(),
+                                 shape->transform().localPosition().y + shapeLift, 0.6f);
+        }
     }
     Play(winSound, 0);
     if (engine::Animator* figure = playerAnimator.Get()) figure->SetBool("Win", true);
@@ -122,6 +132,7 @@ void Dorvak_GameController_TachKeo::OnTouchDown(engine::Vec2 screenPoint) {
         engine::Physics::Raycast(ray.origin, ray.direction);
     if (!hit || hit->collider == nullptr) return;
     engine::Log::Info("Something Hit");
+    if (CandyNeedle* n = needle.Get()) n->PokeAt(hit->point);
     engine::GameObject& piece = hit->collider->gameObject();
     lastHit = engine::Ref<engine::GameObject>(piece);
     if (piece.CompareTag("vien") || piece.CompareTag("out")) {

@@ -29,6 +29,7 @@ class Text;
 namespace game {
 
 class CandyLook;
+class CandyNeedle;
 class CandyPieces;
 class CountDownv2;
 class SoundObject;
@@ -55,6 +56,8 @@ class Dorvak_GameController_TachKeo : public engine::Behaviour {
     engine::Ref<SoundObject> winSound;
     engine::Ref<TachKeoGamePlayForm> form;
     engine::Ref<engine::Animator> playerAnimator;  // the player's figure cheers at the win
+    engine::Ref<CandyNeedle> needle;               // shows where each tap lands
+    float shapeLift = 0.3f;                        // the freed shape rises this much
     float startDelay = 1.5f;
     float warningSeconds = 0.5f;
     float winDelay = 1.0f;
