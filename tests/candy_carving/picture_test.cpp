@@ -1,6 +1,6 @@
 // Pictures of the candy-carving scene for a person to look at, written only when
-// CANDY_SHOT_DIR names a folder: the box opening, the candy half carved, a crack, and each of
-// the six candies.
+// CANDY_SHOT_DIR names a folder: the box opening, the candy half carved, the cracks, the freed
+// shape, and each of the six candies.
 
 #include <cstdlib>
 #include <string>
@@ -55,6 +55,9 @@ TEST_F(CandyPicture, OpeningCarvingAndCracks) {
     TapInside();
     Run(0.6);
     Picture("candy_crack2.png");
+    TapOutline();
+    Run(0.7);
+    Picture("candy_won.png");
 }
 
 TEST_F(CandyPicture, EveryCandy) {

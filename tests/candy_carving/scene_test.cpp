@@ -70,6 +70,10 @@ TEST_F(CandySceneTest, TheBoxOpensOnOneCandyOfTheSeasonWithItsClock) {
                 EXPECT_EQ(p->tag(), "out");
             ASSERT_EQ(pieces().inside.size(), 1u);
             EXPECT_EQ(pieces().inside[0]->tag(), "inSide");
+            const SoundObject* music = running->world().Find("Music")->GetComponent<SoundObject>();
+            ASSERT_NE(music, nullptr);
+            EXPECT_TRUE(music->source()->isPlaying());
+            EXPECT_TRUE(music->source()->loop);
             running.reset();
         }
     }
@@ -288,6 +292,25 @@ TEST_F(CandySceneTest, AWinInTheLastSecondStaysAWin) {
     EXPECT_TRUE(CandyStubEndGame::win) << "the clock ran out before the win report";
     EXPECT_TRUE(controller().lastEndWin);
     EXPECT_EQ(CountDownv2::temp, 0) << "the clock stopped at the win";
+}
+
+TEST_F(CandySceneTest, TheLastSecondsSoundStartsAtTenAndHoldsWhileTheCandyIsBroken) {
+    Launch(Pilot::Person, 1, 4);
+    WaitUntilPlayable();
+    SoundObject& beep = *clock().countDown5s;
+    ASSERT_TRUE(RunUntil([] { return CountDownv2::temp == 11; }, 12.0));
+    EXPECT_FALSE(beep.source()->isPlaying());
+    ASSERT_TRUE(RunUntil([] { return CountDownv2::temp == 10; }, 1.2));
+    Run(0.05);
+    EXPECT_TRUE(beep.source()->isPlaying());
+    EXPECT_EQ(form().txt_Time->text, "00:10");
+    TapInside();
+    TapInside();
+    Run(0.1);
+    EXPECT_TRUE(beep.source()->isPaused()) << "the candy broke: the warning sound holds";
+    revivePopup().Revive();
+    Run(0.1);
+    EXPECT_FALSE(beep.source()->isPaused()) << "and goes on after the revive";
 }
 
 TEST_F(CandySceneTest, WhenTheClockRunsOutTheAttemptIsLost) {
