@@ -79,6 +79,10 @@ void Dorvak_GameController_TachKeo::Start() {
 }
 
 void Dorvak_GameController_TachKeo::Update() {
+    // Lost with the candy broken (a break near the end, or a revive given up): it falls apart.
+    if (!crumbled_ && !isWin && state_ == candy::CandyState::Broken && form && form->IsDecided()) {
+        Crumble();
+    }
     CheckWin();
     if (isWin || isEnd || !CountDownv2::isCounting) return;
     if (isPlayable) {
@@ -92,7 +96,7 @@ void Dorvak_GameController_TachKeo::Update() {
 
 void Dorvak_GameController_TachKeo::CheckWin() {
     // Once: the waste falls once and one report is scheduled. Nothing is won after the end.
-    if (isWin || endReports > 0) return;
+    if (isWin || endReports > 0 || (form && form->IsDecided())) return;
     CandyPieces* pieces = Pieces();
     // A candy with no outline at all (none on show yet) cannot be won.
     if (pieces == nullptr || pieces->outline.empty() || pieces->OutlineLeft() > 0) return;
@@ -169,6 +173,21 @@ void Dorvak_GameController_TachKeo::BreakOff(engine::GameObject& piece) {
         body->SetAngularVelocity(engine::Vec3{out.z, 0, -out.x} * popSpin);
     }
     world().Destroy(piece, fallenLifetime);
+}
+
+void Dorvak_GameController_TachKeo::Crumble() {
+    crumbled_ = true;
+    CandyPieces* pieces = Pieces();
+    if (pieces == nullptr) return;
+    for (const auto* list : {&pieces->outline, &pieces->waste, &pieces->inside}) {
+        for (const auto& ref : *list) {
+            engine::GameObject* piece = ref.Get();
+            if (piece != nullptr && piece->activeInHierarchy() && !piece->CompareTag("fallen")) {
+                BreakOff(*piece);
+            }
+        }
+    }
+    Play(crackSound, 1);
 }
 
 void Dorvak_GameController_TachKeo::ShowCandyState() {

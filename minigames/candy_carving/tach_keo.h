@@ -73,6 +73,7 @@ class Dorvak_GameController_TachKeo : public engine::Behaviour {
     int reviveOffers = 0;
     int endReports = 0;
     bool lastEndWin = false;
+    bool crumbled() const { return crumbled_; }
 
     // The revive popup's callback: a fresh allowance of misses on the same candy.
     void ReviveTachKeo();
@@ -98,7 +99,10 @@ class Dorvak_GameController_TachKeo : public engine::Behaviour {
     void OnTouchDown(engine::Vec2 screenPoint);
     void ShowCandyState();
     void BreakOff(engine::GameObject& piece);
+    // The attempt is lost with the candy broken: every piece left falls apart.
+    void Crumble();
     candy::CandyState state_ = candy::CandyState::Full;
+    bool crumbled_ = false;
 };
 
 class CountDownv2 : public engine::Behaviour {

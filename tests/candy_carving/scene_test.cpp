@@ -180,6 +180,8 @@ TEST_F(CandySceneTest, ABreakWithThreeSecondsLeftOffersARevive_WithTwoItIsALoss)
         EXPECT_EQ(CandyStubEndGame::shows, c.ends);
         if (c.ends > 0) {
             EXPECT_FALSE(CandyStubEndGame::win);
+            Run(0.1);
+            EXPECT_TRUE(controller().crumbled());
             // The clock then runs out as well: still one report.
             Run(4.0);
             EXPECT_EQ(CandyStubEndGame::shows, 1);
@@ -222,6 +224,21 @@ TEST_F(CandySceneTest, ARevivedCandyIsWholeAgainAndCanBeOfferedAnotherRevive) {
     Run(0.2);
     EXPECT_EQ(CandyStubRevive::shows, 2);
     EXPECT_EQ(CandyStubEndGame::shows, 0);
+}
+
+TEST_F(CandySceneTest, ABreakWhoseReviveIsRefusedEndsTheAttempt) {
+    Launch(Pilot::Person, 1);
+    WaitUntilPlayable();
+    // The shell has already decided the result (its popup is up): no revive can open.
+    MiniGameSession::Current()->MarkDecided(false);
+    TapInside();
+    TapInside();
+    Run(0.2);
+    EXPECT_EQ(CandyStubRevive::shows, 0);
+    EXPECT_EQ(controller().reviveOffers, 1);
+    EXPECT_EQ(controller().endReports, 1) << "the broken candy is the end, not a wait";
+    EXPECT_FALSE(controller().lastEndWin);
+    EXPECT_TRUE(Controller::isEnd);
 }
 
 TEST_F(CandySceneTest, TheOtherReviveEntryRestoresToo) {
@@ -347,6 +364,12 @@ TEST_F(CandySceneTest, TheCarelessPlayerBreaksTheCandyAndLoses) {
     revivePopup().GiveUp();
     ASSERT_TRUE(RunUntil([] { return CandyStubEndGame::shows > 0; }, 3.0));
     EXPECT_FALSE(CandyStubEndGame::win);
+    Run(0.1);
+    EXPECT_TRUE(controller().crumbled()) << "the broken candy falls apart";
+    EXPECT_EQ(pieces().inside[0]->tag(), "fallen");
+    Run(1.0);
+    EXPECT_FALSE(Controller::isWin) << "no outline left, but nothing is won after the end";
+    EXPECT_EQ(controller().winsScheduled, 0);
 }
 
 }  // namespace
