@@ -20,6 +20,7 @@ class RlglGamePlayForm : public Form_GamePlay {
     RlglGamePlayForm() { timeCountdown = 30; }
     engine::Ref<engine::GameObject> obj_Hint;  // "HOLD TO RUN"
     engine::Ref<engine::GameObject> obj_ImgRedLight, obj_ImgGreenLight;
+    engine::Ref<engine::GameObject> obj_TurnCue;  // "TURNING" with a raised hand: stop now
     engine::Ref<engine::GameObject> obj_EffectRedLight, obj_EffectDie;
     engine::Ref<RedLightGreenLight> redLightGreenLight;
 

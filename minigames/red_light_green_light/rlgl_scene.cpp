@@ -182,15 +182,8 @@ void BuildGuards(engine::World& world, const RlglSettings& s, RedLightGreenLight
             squad.guards.push_back(engine::Ref<Army>(BuildGuard(world, &root.transform(), at)));
         }
     }
-    // A bomb by the first guard on the left, and the pool its second-button blasts go to.
-    world.CreateObject("ExplosionPool").AddComponent<engine::RagdollExplosionPool>();
-    engine::GameObject& bomb =
-        MakeSolid(world, "Bomb", nullptr, engine::PrimitiveType::Sphere,
-                  {-s.guardX + 2.0f, 0.45f, s.guardZ0 - 2.0f}, {0.9f, 0.9f, 0.9f},
-                  {0.12f, 0.12f, 0.14f, 1}, {0.5f, 0.05f, 0.02f, 1});
-    bomb.AddComponent<engine::SphereCollider>();
-    bomb.AddComponent<engine::Rigidbody>().SetIsKinematic(true);
-    bomb.AddComponent<Bomb>();
+    // No bomb stands in the race: nothing in it uses one (the component stays for scenes that
+    // place it).
 
     const engine::Ref<ArmySquad> fire(squad);
     match.onShot = [fire](PlayerBase& shot) {
@@ -262,6 +255,30 @@ RlglGamePlayForm& BuildForm(engine::World& world, SceneUi& scene, FormUI id) {
     engine::GameObject& green =
         Sign(world, root.transform(), "ImgGreenLight", "GREEN LIGHT", palette::kGreen);
     green.SetActive(false);
+    // The head's turn: an amber sign with a stop hand (a palm and four fingers) and a word, so it
+    // reads without sound and without telling colours apart.
+    engine::Image& cuePanel = ui::CreateImage(world, "ImgTurnCue", root.transform(), {0, -470},
+                                              {700, 120}, palette::kOrange);
+    RectOf(cuePanel).SetAnchors({0.5f, 1}, {0.5f, 1});
+    cuePanel.raycastTarget = false;
+    engine::GameObject& cue = cuePanel.gameObject();
+    MakeLabel(world, cue.transform(),
+              {.name = "Label",
+               .text = "TURNING! STOP",
+               .at = {50, 0},
+               .size = {560, 120},
+               .fontSize = 60,
+               .bold = true});
+    const Vec4 palm{1, 1, 1, 1};
+    ui::CreateImage(world, "Palm", cue.transform(), {-270, -14}, {66, 58}, palm).raycastTarget =
+        false;
+    for (int f = 0; f < 4; ++f) {
+        ui::CreateImage(world, "Finger", cue.transform(),
+                        {-294.0f + 16.0f * static_cast<float>(f), 32}, {12, 38}, palm)
+            .raycastTarget = false;
+    }
+    cue.SetActive(false);
+    form.obj_TurnCue = engine::Ref<engine::GameObject>(cue);
     form.obj_ImgRedLight = engine::Ref<engine::GameObject>(red);
     form.obj_ImgGreenLight = engine::Ref<engine::GameObject>(green);
 
@@ -324,6 +341,7 @@ PlayerBase& BuildContestant(engine::World& world, engine::Transform* parent, int
     PlayerBase& p = id == 0 ? static_cast<PlayerBase&>(root.AddComponent<MyPlayer>())
                             : static_cast<PlayerBase&>(root.AddComponent<AIPlayer>());
     p.idChar = id;
+    if (auto* player = dynamic_cast<MyPlayer*>(&p)) player->releasedBrake = s.releasedBrake;
     p.rigid = engine::Ref<engine::Rigidbody>(body);
     p.myCollider = engine::Ref<engine::CapsuleCollider>(capsule);
 
@@ -377,10 +395,47 @@ PlayerBase& BuildContestant(engine::World& world, engine::Transform* parent, int
     return p;
 }
 
-Doll& BuildDoll(engine::World& world, RedLightGreenLight& match, const RlglSettings& s) {
-    engine::GameObject& root = world.CreateObject("Doll");
+namespace {
+
+// The doll's looks, one a season in turn: each told apart by its colours, its size and, from the
+// second on, what it wears on its head.
+struct DollLook {
+    Vec4 dress, shirt, hair;
+    float size;  // times the scene's doll scale
+    enum class Hat { None, Bow, Crown } hat;
+};
+constexpr DollLook kDollLooks[] = {
+    {{0.96f, 0.52f, 0.12f, 1},
+     {0.98f, 0.85f, 0.25f, 1},
+     {0.08f, 0.06f, 0.05f, 1},
+     1.0f,
+     DollLook::Hat::None},
+    {{0.20f, 0.45f, 0.90f, 1},
+     {0.95f, 0.95f, 0.98f, 1},
+     {0.95f, 0.80f, 0.35f, 1},
+     1.15f,
+     DollLook::Hat::Bow},
+    {{0.15f, 0.62f, 0.35f, 1},
+     {0.98f, 0.55f, 0.70f, 1},
+     {0.70f, 0.18f, 0.10f, 1},
+     0.9f,
+     DollLook::Hat::Crown},
+};
+
+}  // namespace
+
+int DollVariantCount() {
+    return static_cast<int>(std::size(kDollLooks));
+}
+
+Doll& BuildDoll(engine::World& world, RedLightGreenLight& match, const RlglSettings& s,
+                int variant) {
+    const DollLook& look =
+        kDollLooks[static_cast<std::size_t>(std::clamp(variant, 0, DollVariantCount() - 1))];
+    const float scale = s.dollScale * look.size;
+    engine::GameObject& root = world.CreateObject("Doll" + std::to_string(variant));
     root.transform().SetLocalPosition({0, 0, s.dollZ});
-    root.transform().SetLocalScale({s.dollScale, s.dollScale, s.dollScale});
+    root.transform().SetLocalScale({scale, scale, scale});
     Doll& doll = root.AddComponent<Doll>();
     doll.match = engine::Ref<RedLightGreenLight>(match);
     doll.headTurnSeconds = s.headTurnSeconds;
@@ -389,10 +444,10 @@ Doll& BuildDoll(engine::World& world, RedLightGreenLight& match, const RlglSetti
     doll.audioTurnAround =
         engine::Ref<SoundObject>(Sound(world, "AudioTurnAround", &root.transform(), {"whoosh"}));
     engine::Transform* r = &root.transform();
-    const Vec4 dress{0.96f, 0.52f, 0.12f, 1};
-    const Vec4 shirt{0.98f, 0.85f, 0.25f, 1};
+    const Vec4 dress = look.dress;
+    const Vec4 shirt = look.shirt;
     const Vec4 skin{0.98f, 0.82f, 0.7f, 1};
-    const Vec4 hair{0.08f, 0.06f, 0.05f, 1};
+    const Vec4 hair = look.hair;
     MakeSolid(world, "Dress", r, engine::PrimitiveType::Cone, {0, 2.8f, 0}, {5.2f, 5.6f, 5.2f},
               dress);
     MakeSolid(world, "Shirt", r, engine::PrimitiveType::Cylinder, {0, 6.1f, 0}, {2.5f, 1.0f, 1.8f},
@@ -423,6 +478,25 @@ Doll& BuildDoll(engine::World& world, RedLightGreenLight& match, const RlglSetti
         MakeSolid(world, "Cheek", h, engine::PrimitiveType::Sphere, {side * 0.8f, 1.0f, 1.0f},
                   {0.4f, 0.25f, 0.15f}, {0.98f, 0.55f, 0.55f, 1});
     }
+    if (look.hat == DollLook::Hat::Bow) {
+        for (float side : {-1.0f, 1.0f}) {
+            engine::GameObject& loop =
+                MakeSolid(world, "Bow", h, engine::PrimitiveType::Sphere, {side * 0.55f, 2.85f, 0},
+                          {0.9f, 0.5f, 0.35f}, {0.92f, 0.12f, 0.30f, 1});
+            loop.transform().SetLocalEulerAngles({0, 0, side * 20.0f});
+        }
+        MakeSolid(world, "Knot", h, engine::PrimitiveType::Sphere, {0, 2.85f, 0},
+                  {0.35f, 0.35f, 0.35f}, {0.92f, 0.12f, 0.30f, 1});
+    } else if (look.hat == DollLook::Hat::Crown) {
+        MakeSolid(world, "Crown", h, engine::PrimitiveType::Cylinder, {0, 2.85f, 0},
+                  {1.3f, 0.35f, 1.3f}, {1.0f, 0.82f, 0.2f, 1}, {0.25f, 0.2f, 0.0f, 1});
+        for (int k = 0; k < 5; ++k) {
+            const float a = 6.2832f * static_cast<float>(k) / 5.0f;
+            MakeSolid(world, "Point", h, engine::PrimitiveType::Cone,
+                      {0.55f * std::cos(a), 3.2f, 0.55f * std::sin(a)}, {0.25f, 0.45f, 0.25f},
+                      {1.0f, 0.82f, 0.2f, 1}, {0.25f, 0.2f, 0.0f, 1});
+        }
+    }
     engine::GameObject& eyes = world.CreateObject("EffectEye", h);
     for (float side : {-1.0f, 1.0f}) {
         MakeSolid(world, "Glow", &eyes.transform(), engine::PrimitiveType::Sphere,
@@ -434,8 +508,7 @@ Doll& BuildDoll(engine::World& world, RedLightGreenLight& match, const RlglSetti
 
     // The cone looks where the face looks, from the contestants' chest height.
     engine::GameObject& coneObject = world.CreateObject("VisionCone", h);
-    coneObject.transform().SetLocalPosition(
-        {0, (s.coneHeight - 7.1f * s.dollScale) / s.dollScale, 0});
+    coneObject.transform().SetLocalPosition({0, (s.coneHeight - 7.1f * scale) / scale, 0});
     AIConeDetection& cone = coneObject.AddComponent<AIConeDetection>();
     cone.m_fConeLenght = s.coneLength;
     cone.m_fAngleOfView = s.coneAngleOfView;
@@ -472,8 +545,13 @@ RlglSceneParts BuildRedLightGreenLightScene(engine::World& world, const RlglSett
     tutorial.obj_All = form.obj_Hint;
 
     BuildTrack(world, s, match);
-    Doll& doll = BuildDoll(world, match, s);
+    // One doll a season in turn: the match wakes the season's and puts the others away.
+    Doll& doll = BuildDoll(world, match, s, 0);
     match.doll = engine::Ref<Doll>(doll);
+    match.lstDoll.emplace_back(doll);
+    for (int variant = 1; variant < DollVariantCount(); ++variant) {
+        match.lstDoll.emplace_back(BuildDoll(world, match, s, variant));
+    }
 
     engine::GameObject& players = world.CreateObject("Players");
     for (int id = 0; id < rlgl::kTotalPlayer; ++id) {

@@ -41,7 +41,8 @@ struct RlglSettings {
 
     // --- contestants' bodies
     float bodyMass = 1.0f;
-    float bodyDrag = 6.0f;  // a released runner is under 2 units/s about 0.4 s later
+    float bodyDrag = 6.0f;
+    float releasedBrake = 14.0f;  // 1/s: a released player is under 2 units/s about 0.15 s later
     float bodyRadius = 0.32f;
     float bodyHeight = 1.8f;
 
@@ -88,6 +89,7 @@ struct RlglSettings {
         v("redZoneColor", redZoneColor);
         v("bodyMass", bodyMass);
         v("bodyDrag", bodyDrag);
+        v("releasedBrake", releasedBrake);
         v("bodyRadius", bodyRadius);
         v("bodyHeight", bodyHeight);
         v("outlineSeen", outlineSeen);
