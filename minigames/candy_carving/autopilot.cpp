@@ -147,10 +147,9 @@ void CandyCarelessPlayer::Update() {
     const engine::GameObject* centre = candyCentre_.Get();
     if (camera == nullptr || centre == nullptr) return;
     const engine::Vec3 screen = camera->WorldToScreenPoint(centre->transform().position());
-    // Anywhere within a tenth of the screen's width of the candy's middle.
-    const float reach = 0.1f * static_cast<float>(engine::Screen::width());
-    const engine::Vec2 point{screen.x + rng_.Range(-reach, reach),
-                             screen.y + rng_.Range(-reach, reach)};
+    // Anywhere near the candy's middle.
+    const float r = reach * static_cast<float>(engine::Screen::width());
+    const engine::Vec2 point{screen.x + rng_.Range(-r, r), screen.y + rng_.Range(-r, r)};
     if (auto* script = world().engine().Get<engine::ScriptedInput>()) {
         script->Tap(point);
         ++taps;

@@ -51,6 +51,7 @@ class CandyAutopilot : public engine::Behaviour {
 class CandyCarelessPlayer : public engine::Behaviour {
   public:
     float tapGap = 0.3f;
+    float reach = 0.1f;  // of the screen's width round the candy's middle
     int taps = 0;
 
     void Start() override;

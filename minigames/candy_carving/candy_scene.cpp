@@ -197,9 +197,9 @@ engine::GameObject& BuildCandyWith(engine::World& world, engine::GameObject& par
 engine::Animator& BuildTin(engine::World& world, engine::Transform* parent,
                            const CandySettings& s) {
     engine::GameObject& box = world.CreateObject("Box", parent);
-    const float inner = s.candyRadius + 0.06f;
-    const float outer = inner + 0.16f;
-    const float wallHeight = s.candyThickness + 0.16f;
+    const float inner = s.candyRadius + s.tinGap;
+    const float outer = inner + s.tinWallThickness;
+    const float wallHeight = s.candyThickness + s.tinWallRise;
     Solid(world, "TinBottom", &box.transform(), engine::PrimitiveType::Cylinder, {0, -0.06f, 0},
           {2 * outer, 0.04f, 2 * outer}, s.tinColor);
     Solid(world, "TinFloor", &box.transform(), engine::PrimitiveType::Cylinder, {0, 0.0f, 0},
@@ -273,8 +273,8 @@ void BuildNeighbour(engine::World& world, engine::Transform* parent, Vec3 at,
                     const CandySettings& s) {
     engine::GameObject& place = world.CreateObject("Neighbour", parent);
     place.transform().SetLocalPosition({at.x, 0, at.z});
-    Solid(world, "Table", &place.transform(), engine::PrimitiveType::Box, {0, -0.6f, 0},
-          {4.0f, 1.0f, 2.6f}, s.tableColor);
+    Solid(world, "Table", &place.transform(), engine::PrimitiveType::Box,
+          {0, -0.1f - 0.5f * s.neighbourTableSize.y, 0}, s.neighbourTableSize, s.tableColor);
     Solid(world, "Tin", &place.transform(), engine::PrimitiveType::Cylinder, {0, 0.0f, 0},
           {2.2f, 0.12f, 2.2f}, s.tinColor);
     Figure(world, &place.transform(), "Bot", {0, at.y, 1.8f}, s.figureScale, 180.0f, false);
@@ -429,12 +429,17 @@ CandySceneParts BuildCandyCarvingScene(engine::World& world, const CandySettings
     // The room: a floor far below, the table, the tin.
     Solid(world, "Floor", &game.transform(), engine::PrimitiveType::Box, {0, -4.7f, 6.0f},
           {60.0f, 1.0f, 60.0f}, s.floorColor);
-    Solid(world, "Table", &game.transform(), engine::PrimitiveType::Box, {0, -0.6f, 0.2f},
-          {9.0f, 1.0f, 6.2f}, s.tableColor);
-    for (float x : {-4.0f, 4.0f}) {
-        for (float z : {-2.6f, 3.0f}) {
-            Solid(world, "TableLeg", &game.transform(), engine::PrimitiveType::Box, {x, -2.7f, z},
-                  {0.4f, 3.4f, 0.4f},
+    // The table's top lies just under the tin's bottom; a leg under each corner.
+    const float tableTop = -0.1f;
+    Solid(world, "Table", &game.transform(), engine::PrimitiveType::Box,
+          {0, tableTop - 0.5f * s.tableSize.y, s.tableCentreZ}, s.tableSize, s.tableColor);
+    const float legX = 0.5f * s.tableSize.x - 0.5f;
+    const float legZ = 0.5f * s.tableSize.z - 0.5f;
+    const float legY = tableTop - s.tableSize.y - 0.5f * s.tableLegLength;
+    for (float x : {-legX, legX}) {
+        for (float z : {s.tableCentreZ - legZ, s.tableCentreZ + legZ}) {
+            Solid(world, "TableLeg", &game.transform(), engine::PrimitiveType::Box, {x, legY, z},
+                  {0.4f, s.tableLegLength, 0.4f},
                   Vec4{s.tableColor.x * 0.8f, s.tableColor.y * 0.8f, s.tableColor.z * 0.8f, 1});
         }
     }
@@ -477,7 +482,12 @@ CandySceneParts BuildCandyCarvingScene(engine::World& world, const CandySettings
     controller.form = engine::Ref<TachKeoGamePlayForm>(form);
     controller.playerAnimator =
         engine::Ref<engine::Animator>(player.GetComponent<engine::Animator>());
-    controller.needle = engine::Ref<CandyNeedle>(BuildNeedle(world, &game.transform()));
+    CandyNeedle& needle = BuildNeedle(world, &game.transform());
+    needle.hover = s.needleHover;
+    needle.pokeSeconds = s.needlePokeSeconds;
+    needle.glide = s.needleGlide;
+    controller.needle = engine::Ref<CandyNeedle>(needle);
+    controller.shapeLift = s.shapeLift;
     controller.startDelay = s.startDelay;
     controller.warningSeconds = s.warningSeconds;
     controller.winDelay = s.winDelay;

@@ -46,9 +46,17 @@ struct CandySettings {
     engine::Vec4 tinColor{0.80f, 0.12f, 0.22f, 1};
     engine::Vec4 tinInsideColor{0.96f, 0.92f, 0.84f, 1};
     engine::Vec4 lidColor{0.86f, 0.16f, 0.28f, 1};
+    float tinGap = 0.06f;  // between the candy's rim and the tin's wall
+    float tinWallThickness = 0.16f;
+    float tinWallRise = 0.16f;  // above the candy's top
+    float shapeLift = 0.3f;     // the freed shape rises this much out of the tin
 
     // --- the room
     engine::Vec4 tableColor{0.55f, 0.36f, 0.22f, 1};
+    engine::Vec3 tableSize{9.0f, 1.0f, 6.2f};  // its top is just under the tin
+    float tableCentreZ = 0.2f;
+    float tableLegLength = 3.4f;
+    engine::Vec3 neighbourTableSize{4.0f, 1.0f, 2.6f};
     engine::Vec4 floorColor{0.36f, 0.62f, 0.66f, 1};
     engine::Vec4 skyColor{0.20f, 0.42f, 0.50f, 1};
     engine::Vec4 wallColor{0.94f, 0.62f, 0.68f, 1};
@@ -65,11 +73,18 @@ struct CandySettings {
     float figureScale = 2.6f;
     engine::Vec3 neighbourOffset{3.7f, -3.5f, 5.0f};  // mirrored for the second one
 
+    // --- the needle that shows each tap
+    float needleHover = 0.8f;
+    float needlePokeSeconds = 0.14f;
+    float needleGlide = 18.0f;
+
     // --- the scripted players
     float autopilotTapGap = 0.2f;     // seconds between taps
     float autopilotJitter = 0.06f;    // added at random to each gap
     float autopilotReaction = 0.35f;  // after the box is open
+    float autopilotAimError = 3.0f;   // pixels
     float carelessTapGap = 0.3f;
+    float carelessReach = 0.1f;  // of the screen's width round the candy's middle
 
     template <typename Visitor>
     void Describe(Visitor& v) {
@@ -103,7 +118,15 @@ struct CandySettings {
         v("tinColor", tinColor);
         v("tinInsideColor", tinInsideColor);
         v("lidColor", lidColor);
+        v("tinGap", tinGap);
+        v("tinWallThickness", tinWallThickness);
+        v("tinWallRise", tinWallRise);
+        v("shapeLift", shapeLift);
         v("tableColor", tableColor);
+        v("tableSize", tableSize);
+        v("tableCentreZ", tableCentreZ);
+        v("tableLegLength", tableLegLength);
+        v("neighbourTableSize", neighbourTableSize);
         v("floorColor", floorColor);
         v("skyColor", skyColor);
         v("wallColor", wallColor);
@@ -115,10 +138,15 @@ struct CandySettings {
         v("playerPosition", playerPosition);
         v("figureScale", figureScale);
         v("neighbourOffset", neighbourOffset);
+        v("needleHover", needleHover);
+        v("needlePokeSeconds", needlePokeSeconds);
+        v("needleGlide", needleGlide);
         v("autopilotTapGap", autopilotTapGap);
         v("autopilotJitter", autopilotJitter);
         v("autopilotReaction", autopilotReaction);
+        v("autopilotAimError", autopilotAimError);
         v("carelessTapGap", carelessTapGap);
+        v("carelessReach", carelessReach);
     }
 };
 

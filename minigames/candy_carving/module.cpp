@@ -23,8 +23,11 @@ void BuildScene(engine::World& world, const MiniGameBuild& build) {
         pilot.tapGap = s.autopilotTapGap;
         pilot.jitter = s.autopilotJitter;
         pilot.reaction = s.autopilotReaction;
+        pilot.aimError = s.autopilotAimError;
     } else {
-        host.AddComponent<CandyCarelessPlayer>().tapGap = s.carelessTapGap;
+        CandyCarelessPlayer& careless = host.AddComponent<CandyCarelessPlayer>();
+        careless.tapGap = s.carelessTapGap;
+        careless.reach = s.carelessReach;
     }
 }
 
