@@ -34,7 +34,7 @@ struct CandySettings {
 
     // --- pieces breaking off: a pop up and away, a spin, then gone
     float popUpSpeed = 2.4f;
-    float popOutSpeed = 1.4f;
+    float popOutSpeed = 2.0f;
     float popSpin = 260.0f;  // degrees per second
     float fallenLifetime = 2.5f;
 
@@ -53,8 +53,8 @@ struct CandySettings {
 
     // --- the room
     engine::Vec4 tableColor{0.55f, 0.36f, 0.22f, 1};
-    engine::Vec3 tableSize{9.0f, 1.0f, 6.2f};  // its top is just under the tin
-    float tableCentreZ = 0.2f;
+    engine::Vec3 tableSize{9.0f, 1.0f, 8.4f};  // its top is just under the tin
+    float tableCentreZ = -0.9f;
     float tableLegLength = 3.4f;
     engine::Vec3 neighbourTableSize{4.0f, 1.0f, 2.6f};
     engine::Vec4 floorColor{0.36f, 0.62f, 0.66f, 1};

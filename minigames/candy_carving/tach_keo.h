@@ -63,7 +63,7 @@ class Dorvak_GameController_TachKeo : public engine::Behaviour {
     float winDelay = 1.0f;
     int vibrationMs = 20;
     // How a piece leaves the candy.
-    float popUpSpeed = 2.4f, popOutSpeed = 1.4f, popSpin = 260.0f, fallenLifetime = 2.5f;
+    float popUpSpeed = 2.4f, popOutSpeed = 2.0f, popSpin = 260.0f, fallenLifetime = 2.5f;
 
     // --- what happened (read by tests)
     engine::Ref<engine::GameObject> lastHit;
