@@ -20,11 +20,19 @@
 namespace game {
 namespace {
 
-// A popup over the game (revive, end) or a blocked screen: no tapping the candy.
-bool ScreenBusy() {
+// A popup over the game (revive, end), a blocked screen, or the clock gone from the screen (the
+// candy broke or the time is up, and a popup is coming): no tapping the candy.
+bool ScreenBusy(const engine::Ref<engine::GameObject>& clock) {
     if (SceneManager::ins && SceneManager::ins->IsInputBlocked()) return true;
+    if (clock && !clock->activeInHierarchy()) return true;
     const MiniGameSession* session = MiniGameSession::Current();
     return session != nullptr && (session->decided() || session->reviving());
+}
+
+engine::Ref<engine::GameObject> FindClock(const engine::World& world) {
+    engine::GameObject* clock = world.Find("TimerPanel");
+    return clock != nullptr ? engine::Ref<engine::GameObject>(clock)
+                            : engine::Ref<engine::GameObject>();
 }
 
 // Whether a tap at the screen point would land on `piece` first.
@@ -44,6 +52,7 @@ bool OnScreen(engine::Vec3 p) {
 
 void CandyAutopilot::Start() {
     rng_.Seed(engine::Random::Global().NextU32());
+    clock_ = FindClock(world());
     // The tin's lid, to see when it is open.
     if (engine::GameObject* lid = world().Find("Lid")) {
         lid_ = engine::Ref<engine::GameObject>(lid);
@@ -92,7 +101,7 @@ bool CandyAutopilot::Aim(engine::GameObject& piece, engine::Vec2& screenPoint) {
 }
 
 void CandyAutopilot::Update() {
-    if (ScreenBusy()) return;
+    if (ScreenBusy(clock_)) return;
     if (!LidOpen()) return;
     if (wait_ < 0.0f) wait_ = reaction;  // the box has just opened: a moment to look
     wait_ -= engine::Time::deltaTime();
@@ -133,13 +142,14 @@ void CandyAutopilot::Update() {
 
 void CandyCarelessPlayer::Start() {
     rng_.Seed(engine::Random::Global().NextU32());
+    clock_ = FindClock(world());
     if (engine::GameObject* box = world().Find("Box")) {
         candyCentre_ = engine::Ref<engine::GameObject>(box);
     }
 }
 
 void CandyCarelessPlayer::Update() {
-    if (ScreenBusy()) return;
+    if (ScreenBusy(clock_)) return;
     wait_ -= engine::Time::deltaTime();
     if (wait_ > 0.0f) return;
     wait_ = tapGap;

@@ -8,7 +8,8 @@
 // preview of the tap's ray), so it never taps the shape itself.
 //
 // CandyCarelessPlayer stabs at random near the middle of the candy, where the shape is: the
-// candy cracks and breaks.
+// candy cracks and breaks. Both stop tapping while a popup is up or the clock has gone from
+// the screen.
 
 #include <vector>
 
@@ -40,6 +41,7 @@ class CandyAutopilot : public engine::Behaviour {
     bool Aim(engine::GameObject& piece, engine::Vec2& screenPoint);
     engine::Rng rng_{1};
     engine::Ref<engine::GameObject> lid_;
+    engine::Ref<engine::GameObject> clock_;
     engine::Vec3 lidShut_{0, 0, 0};
     std::vector<engine::Ref<engine::GameObject>> outline_;
     std::vector<engine::Vec3> aims_;
@@ -61,6 +63,7 @@ class CandyCarelessPlayer : public engine::Behaviour {
     engine::Rng rng_{2};
     float wait_ = 0.5f;
     engine::Ref<engine::GameObject> candyCentre_;
+    engine::Ref<engine::GameObject> clock_;
 };
 
 }  // namespace game

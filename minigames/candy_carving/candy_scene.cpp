@@ -491,6 +491,7 @@ CandySceneParts BuildCandyCarvingScene(engine::World& world, const CandySettings
     controller.startDelay = s.startDelay;
     controller.warningSeconds = s.warningSeconds;
     controller.winDelay = s.winDelay;
+    controller.reviveDelay = s.reviveDelay;
     controller.vibrationMs = s.vibrationMs;
     controller.popUpSpeed = s.popUpSpeed;
     controller.popOutSpeed = s.popOutSpeed;

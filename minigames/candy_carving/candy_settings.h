@@ -30,6 +30,7 @@ struct CandySettings {
     float startDelay = 1.5f;      // taps count from this long after the start
     float warningSeconds = 0.5f;  // the miss warning shows this long
     float winDelay = 1.0f;        // the win is reported this long after the last outline piece
+    float reviveDelay = 0.6f;     // the revive popup opens this long after the candy breaks
     int vibrationMs = 20;
 
     // --- pieces breaking off: a pop up and away, a spin, then gone
@@ -106,6 +107,7 @@ struct CandySettings {
         v("startDelay", startDelay);
         v("warningSeconds", warningSeconds);
         v("winDelay", winDelay);
+        v("reviveDelay", reviveDelay);
         v("vibrationMs", vibrationMs);
         v("popUpSpeed", popUpSpeed);
         v("popOutSpeed", popOutSpeed);

@@ -208,12 +208,9 @@ void Dorvak_GameController_TachKeo::ShowCandyState() {
             canShowRev = false;
             Show(instruction, false);
             ++reviveOffers;
-            const engine::Ref<Dorvak_GameController_TachKeo> self(this);
-            const bool opened = form && form->RequestRevive([self] {
-                if (self) self->ReviveTachKeo();
-            });
-            // No popup (the result is already decided): the broken candy is the end.
-            if (!opened) ReportEnd(false);
+            // The popup opens a moment later, once no finger is on the screen: the finger
+            // that broke the candy must not press the button that appears under it.
+            StartCoroutine(OfferRevive());
             break;
         }
         case candy::BreakOutcome::Loss:
@@ -223,6 +220,17 @@ void Dorvak_GameController_TachKeo::ShowCandyState() {
             break;
     }
     isEnd = true;
+}
+
+engine::Routine Dorvak_GameController_TachKeo::OfferRevive() {
+    co_await engine::WaitForSeconds{reviveDelay};
+    co_await engine::WaitUntil{[] { return engine::Input::touchCount() == 0; }};
+    const engine::Ref<Dorvak_GameController_TachKeo> self(this);
+    const bool opened = form && form->RequestRevive([self] {
+        if (self) self->ReviveTachKeo();
+    });
+    // No popup (the result is already decided): the broken candy is the end.
+    if (!opened) ReportEnd(false);
 }
 
 void Dorvak_GameController_TachKeo::ReviveTachKeo() {

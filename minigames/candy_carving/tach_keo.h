@@ -61,6 +61,7 @@ class Dorvak_GameController_TachKeo : public engine::Behaviour {
     float startDelay = 1.5f;
     float warningSeconds = 0.5f;
     float winDelay = 1.0f;
+    float reviveDelay = 0.6f;  // from the break to the revive popup
     int vibrationMs = 20;
     // How a piece leaves the candy.
     float popUpSpeed = 2.4f, popOutSpeed = 2.0f, popSpin = 260.0f, fallenLifetime = 2.5f;
@@ -99,6 +100,8 @@ class Dorvak_GameController_TachKeo : public engine::Behaviour {
     void OnTouchDown(engine::Vec2 screenPoint);
     void ShowCandyState();
     void BreakOff(engine::GameObject& piece);
+    // The revive popup, a moment after the break and once every finger is up.
+    engine::Routine OfferRevive();
     // The attempt is lost with the candy broken: every piece left falls apart.
     void Crumble();
     candy::CandyState state_ = candy::CandyState::Full;

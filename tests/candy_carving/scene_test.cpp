@@ -149,7 +149,7 @@ TEST_F(CandySceneTest, MissesCrackTheCandyAndTheLastOneBreaksItAndOffersARevive)
         for (std::size_t k = 0; k < c.afterEachMiss.size(); ++k) {
             EXPECT_EQ(CandyStubRevive::shows, 0) << "before miss " << k + 1;
             TapInside();
-            Run(0.6);
+            Run(0.7);
             EXPECT_EQ(controller().candy->shown(), c.afterEachMiss[k]) << "after miss " << k + 1;
         }
         EXPECT_EQ(CandyStubRevive::shows, 1);
@@ -175,7 +175,7 @@ TEST_F(CandySceneTest, ABreakWithThreeSecondsLeftOffersARevive_WithTwoItIsALoss)
         TapInside();
         CountDownv2::temp = c.secondsLeft;
         TapInside();
-        Run(0.2);
+        Run(0.7);
         EXPECT_EQ(CandyStubRevive::shows, c.revives);
         EXPECT_EQ(CandyStubEndGame::shows, c.ends);
         if (c.ends > 0) {
@@ -199,7 +199,7 @@ TEST_F(CandySceneTest, ARevivedCandyIsWholeAgainAndCanBeOfferedAnotherRevive) {
         Tap(*pieces().outline[k]);
     TapInside();
     TapInside();
-    Run(0.2);
+    Run(0.7);
     ASSERT_EQ(CandyStubRevive::shows, 1);
     const int frozen = CountDownv2::temp;
     Run(2.0);
@@ -221,9 +221,24 @@ TEST_F(CandySceneTest, ARevivedCandyIsWholeAgainAndCanBeOfferedAnotherRevive) {
     EXPECT_EQ(pieces().outline[broken]->tag(), "fallen");
     TapInside();
     TapInside();
-    Run(0.2);
+    Run(0.7);
     EXPECT_EQ(CandyStubRevive::shows, 2);
     EXPECT_EQ(CandyStubEndGame::shows, 0);
+}
+
+TEST_F(CandySceneTest, TheRevivePopupWaitsForTheFingerThatBrokeTheCandy) {
+    Launch(Pilot::Person, 1);
+    WaitUntilPlayable();
+    TapInside();
+    const auto point = PointOn(*pieces().inside.front());
+    ASSERT_TRUE(point.has_value());
+    script().Hold(*point);  // the second miss, and the finger stays down
+    Run(1.5);
+    EXPECT_TRUE(Controller::isEnd) << "broken";
+    EXPECT_EQ(CandyStubRevive::shows, 0) << "no popup under a finger still down";
+    script().Release();
+    Run(0.1);
+    EXPECT_EQ(CandyStubRevive::shows, 1);
 }
 
 TEST_F(CandySceneTest, ABreakWhoseReviveIsRefusedEndsTheAttempt) {
@@ -233,7 +248,7 @@ TEST_F(CandySceneTest, ABreakWhoseReviveIsRefusedEndsTheAttempt) {
     MiniGameSession::Current()->MarkDecided(false);
     TapInside();
     TapInside();
-    Run(0.2);
+    Run(0.7);
     EXPECT_EQ(CandyStubRevive::shows, 0);
     EXPECT_EQ(controller().reviveOffers, 1);
     EXPECT_EQ(controller().endReports, 1) << "the broken candy is the end, not a wait";
@@ -246,7 +261,7 @@ TEST_F(CandySceneTest, TheOtherReviveEntryRestoresToo) {
     WaitUntilPlayable();
     TapInside();
     TapInside();
-    Run(0.2);
+    Run(0.7);
     ASSERT_TRUE(Controller::isEnd);
     controller().ReviveTachkeoMDZ();
     Run(0.1);
@@ -323,7 +338,7 @@ TEST_F(CandySceneTest, TheLastSecondsSoundStartsAtTenAndHoldsWhileTheCandyIsBrok
     EXPECT_EQ(form().txt_Time->text, "00:10");
     TapInside();
     TapInside();
-    Run(0.1);
+    Run(0.7);
     EXPECT_TRUE(beep.source()->isPaused()) << "the candy broke: the warning sound holds";
     revivePopup().Revive();
     Run(0.1);
