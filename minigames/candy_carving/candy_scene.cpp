@@ -1,5 +1,6 @@
 #include "minigames/candy_carving/candy_scene.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -52,6 +53,30 @@ using engine::Vec3;
 using engine::Vec4;
 namespace ui = engine::ui;
 constexpr float kTurn = 2.0f * std::numbers::pi_v<float>;
+
+// The camera's opening move: from high over the closed box down to its place as the lid lifts,
+// always looking at the candy.
+class CameraIntro : public engine::Behaviour {
+  public:
+    Vec3 from{0, 0, 0}, to{0, 0, 0}, target{0, 0, 0};
+    float seconds = 1.0f;
+
+    void Start() override { Place(0.0f); }
+    void Update() override {
+        elapsed_ += engine::Time::deltaTime();
+        const float t = seconds > 0.0f ? std::min(1.0f, elapsed_ / seconds) : 1.0f;
+        Place(t);
+        if (t >= 1.0f) SetEnabled(false);
+    }
+
+  private:
+    void Place(float t) {
+        const float eased = 1.0f - (1.0f - t) * (1.0f - t) * (1.0f - t);  // out cubic
+        transform().SetPosition(from + (to - from) * eased);
+        transform().LookAt(target);
+    }
+    float elapsed_ = 0.0f;
+};
 
 engine::GameObject& Solid(engine::World& world, const char* name, engine::Transform* parent,
                           engine::PrimitiveType type, Vec3 at, Vec3 scale, Vec4 color) {
@@ -414,11 +439,6 @@ engine::GameObject& BuildDeadScene(engine::World& world, const CandySettings& s)
 
 }  // namespace
 
-engine::GameObject& BuildCandy(engine::World& world, engine::GameObject& parent, int shapeIndex,
-                               const CandySettings& settings) {
-    return BuildCandyWith(world, parent, shapeIndex, settings, MakeMaterials(settings));
-}
-
 CandySceneParts BuildCandyCarvingScene(engine::World& world, const CandySettings& s, FormUI id) {
     SceneUi sceneUi = BuildSceneNavigator(world);
     TachKeoGamePlayForm& form = BuildForm(world, sceneUi, id);
@@ -541,6 +561,11 @@ CandySceneParts BuildCandyCarvingScene(engine::World& world, const CandySettings
     camera.backgroundColor = s.skyColor;
     cameraObject.transform().SetPosition(s.cameraPosition);
     cameraObject.transform().LookAt(s.cameraTarget);
+    auto& intro = cameraObject.AddComponent<CameraIntro>();
+    intro.from = s.cameraIntroFrom;
+    intro.to = s.cameraPosition;
+    intro.target = s.cameraTarget;
+    intro.seconds = s.cameraIntroSeconds;
     engine::GameObject& sun = world.CreateObject("Sun");
     sun.transform().SetEulerAngles({62, -25, 0});
     sun.AddComponent<engine::DirectionalLight>();

@@ -25,10 +25,6 @@ struct CandySceneParts {
     TachKeoGamePlayForm* form = nullptr;
 };
 
-// One candy root (inactive) with its pieces around shape `shapeIndex`, under `parent`.
-engine::GameObject& BuildCandy(engine::World& world, engine::GameObject& parent, int shapeIndex,
-                               const CandySettings& settings);
-
 // The whole scene, navigator included.
 CandySceneParts BuildCandyCarvingScene(engine::World& world, const CandySettings& settings,
                                        FormUI id = FormUI::Tachkeo_reskin);

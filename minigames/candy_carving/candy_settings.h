@@ -68,6 +68,8 @@ struct CandySettings {
     engine::Vec3 cameraPosition{0.0f, 10.2f, -5.2f};
     engine::Vec3 cameraTarget{0.0f, 0.0f, 0.75f};
     float cameraFieldOfView = 50.0f;
+    engine::Vec3 cameraIntroFrom{0.0f, 13.5f, -6.6f};  // it settles from here as the box opens
+    float cameraIntroSeconds = 1.1f;
 
     // --- the figures: the player across the table, and two neighbours at their own tables
     engine::Vec3 playerPosition{0.0f, -3.3f, 4.1f};
@@ -137,6 +139,8 @@ struct CandySettings {
         v("cameraPosition", cameraPosition);
         v("cameraTarget", cameraTarget);
         v("cameraFieldOfView", cameraFieldOfView);
+        v("cameraIntroFrom", cameraIntroFrom);
+        v("cameraIntroSeconds", cameraIntroSeconds);
         v("playerPosition", playerPosition);
         v("figureScale", figureScale);
         v("neighbourOffset", neighbourOffset);

@@ -25,10 +25,9 @@ void RandomScene::Start() {
     chosen_ = index;
     if (engine::GameObject* candy = candies[static_cast<std::size_t>(index)].Get()) {
         candy->SetActive(true);
+        const CandyPieces* pieces = candy->GetComponent<CandyPieces>();
         engine::Log::Info("candy carving: candy {} ({})", index,
-                          candy->GetComponent<CandyPieces>() != nullptr
-                              ? candy->GetComponent<CandyPieces>()->shapeName
-                              : std::string("?"));
+                          pieces != nullptr ? pieces->shapeName : std::string("?"));
     }
 }
 

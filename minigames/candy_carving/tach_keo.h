@@ -7,9 +7,9 @@
 // frees the shape once no outline piece is left. CountDownv2 opens the box and runs the clock.
 // Their state is class-wide, so each reads the other's flags.
 //
-// Unlike a plain reading of the rules, the win happens once (the waste falls once and one win
-// report is scheduled), the clock stops the moment the shape is free (a win in the last second
-// stays a win), and every end of the attempt reaches the shell through one one-shot report.
+// The win happens once (the waste falls once and one win report is scheduled), the clock stops
+// the moment the shape is free (a win in the last second stays a win), and every end of the
+// attempt reaches the shell through one one-shot report.
 
 #include <functional>
 #include <vector>
