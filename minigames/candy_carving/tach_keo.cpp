@@ -135,7 +135,7 @@ void Dorvak_GameController_TachKeo::OnTouchDown(engine::Vec2 screenPoint) {
     const std::optional<engine::RaycastHit> hit =
         engine::Physics::Raycast(ray.origin, ray.direction);
     if (!hit || hit->collider == nullptr) return;
-    engine::Log::Info("Something Hit");
+    engine::Log::Debug("Something Hit");
     if (CandyNeedle* n = needle.Get()) n->PokeAt(hit->point);
     engine::GameObject& piece = hit->collider->gameObject();
     lastHit = engine::Ref<engine::GameObject>(piece);
@@ -145,7 +145,7 @@ void Dorvak_GameController_TachKeo::OnTouchDown(engine::Vec2 screenPoint) {
     } else if (piece.CompareTag("inSide")) {
         ++missCount;
         Play(crackSound, 1);
-        engine::Log::Info("{}", missCount);
+        engine::Log::Debug("{}", missCount);
         Show(warning, true);
         // The vibration ignores the player's setting: a miss is always felt.
         if (engine::Device* device = world().engine().Get<engine::Device>()) {
@@ -195,7 +195,7 @@ void Dorvak_GameController_TachKeo::ShowCandyState() {
     if (next != candy::CandyState::Broken) {
         if (next != state_) {
             state_ = next;
-            if (next != candy::CandyState::Full) engine::Log::Info("1");
+            if (next != candy::CandyState::Full) engine::Log::Debug("1");
             if (CandyLook* look = candy.Get()) look->Show(next);
         }
         return;
@@ -204,7 +204,7 @@ void Dorvak_GameController_TachKeo::ShowCandyState() {
     if (CandyLook* look = candy.Get()) look->Show(next);
     switch (candy::AfterBreak(CountDownv2::temp, canShowRev, isEnd)) {
         case candy::BreakOutcome::Revive: {
-            engine::Log::Error("aaaaaaaaaaaaaaaaaaaaaaa");
+            engine::Log::Debug("aaaaaaaaaaaaaaaaaaaaaaa");
             canShowRev = false;
             Show(instruction, false);
             ++reviveOffers;
@@ -234,7 +234,7 @@ engine::Routine Dorvak_GameController_TachKeo::OfferRevive() {
 }
 
 void Dorvak_GameController_TachKeo::ReviveTachKeo() {
-    engine::Log::Info("revive");
+    engine::Log::Debug("revive");
     Show(instruction, true);
     missCount = 0;
     isEnd = false;
@@ -244,7 +244,7 @@ void Dorvak_GameController_TachKeo::ReviveTachKeo() {
 }
 
 void Dorvak_GameController_TachKeo::ReviveTachkeoMDZ() {
-    engine::Log::Error("Revive tach keo");
+    engine::Log::Debug("Revive tach keo");
     ReviveTachKeo();
 }
 

@@ -78,7 +78,7 @@ class Dorvak_GameController_TachKeo : public engine::Behaviour {
 
     // The revive popup's callback: a fresh allowance of misses on the same candy.
     void ReviveTachKeo();
-    // Another revive entry point of the scene set-up: logs "Revive tach keo" and revives the
+    // Another revive entry point of the scene set-up: traces "Revive tach keo" and revives the
     // same way (a revive that restored nothing would take the player's ad for nothing).
     void ReviveTachkeoMDZ();
     // Hides the game and shows the failure scene.
