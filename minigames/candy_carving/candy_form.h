@@ -18,6 +18,7 @@ class TachKeoGamePlayForm : public Form_GamePlay {
     engine::Ref<engine::GameObject> obj_Instruction;
     engine::Ref<engine::GameObject> obj_Warning;
     engine::Ref<engine::GameObject> obj_Skip;
+    engine::Ref<engine::GameObject> obj_TapHint;  // the ring over the first piece to tap
 };
 
 }  // namespace game

@@ -15,6 +15,7 @@
 #include "minigames/candy_carving/needle.h"
 #include "minigames/candy_carving/random_scene.h"
 #include "minigames/candy_carving/tach_keo.h"
+#include "minigames/candy_carving/tap_hint.h"
 #include "platform/anim/anim_clip.h"
 #include "platform/anim/anim_keyframe_clip.h"
 #include "platform/anim/animator.h"
@@ -34,6 +35,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/texture.h"
 #include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
@@ -375,6 +377,19 @@ TachKeoGamePlayForm& BuildForm(engine::World& world, SceneUi& scene, FormUI id) 
     warning.gameObject().SetActive(false);
     form.obj_Warning = engine::Ref<engine::GameObject>(warning.gameObject());
 
+    // The first-tap ring: a bright ring with a dot, placed over an outline piece while it shows.
+    engine::Image& ring = ui::CreateImage(world, "TapHint", root.transform(), {0, 0}, {150, 150},
+                                          {1.0f, 0.95f, 0.4f, 0.9f});
+    ring.sprite = engine::Texture::Circle(64, {1, 1, 1, 1}, {1, 1, 1, 0}, 0.2f);
+    RectOf(ring).SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    ring.raycastTarget = false;
+    engine::Image& dot =
+        ui::CreateImage(world, "Dot", ring.transform(), {0, 0}, {60, 60}, {0.95f, 0.3f, 0.55f, 1});
+    dot.sprite = engine::Texture::Circle(64, {1, 1, 1, 1}, {1, 1, 1, 0}, 0.1f);
+    dot.raycastTarget = false;
+    ring.gameObject().SetActive(false);
+    form.obj_TapHint = engine::Ref<engine::GameObject>(ring.gameObject());
+
     // The skip button of the set-up; nothing in play shows it.
     ButtonDesc skip;
     skip.name = "BtnSkip";
@@ -526,6 +541,12 @@ CandySceneParts BuildCandyCarvingScene(engine::World& world, const CandySettings
     };
     controller.winSound = engine::Ref<SoundObject>(
         Sound(world, "WinSound", &controllerObject.transform(), {gameClip("win")}));
+
+    auto& tapHint = controllerObject.AddComponent<CandyTapHint>();
+    tapHint.ring = form.obj_TapHint;
+    tapHint.instruction = form.obj_Instruction;
+    tapHint.canvas =
+        engine::Ref<engine::Canvas>(sceneUi.formCanvas.gameObject().GetComponent<engine::Canvas>());
 
     engine::GameObject& clockObject = world.CreateObject("CountDown", &game.transform());
     auto& clock = clockObject.AddComponent<CountDownv2>();

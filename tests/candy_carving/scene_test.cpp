@@ -7,6 +7,7 @@
 
 #include "tests/candy_carving/candy_scene_fixture.h"
 
+#include "common/ui_helpers.h"
 #include "minigames/candy_carving/autopilot.h"
 #include "minigames/candy_carving/candy_settings.h"
 #include "platform/anim/animator.h"
@@ -14,6 +15,9 @@
 #include "platform/physics/mesh_collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/storage/asset_folder.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "shell/core/sound.h"
 #include "shell/kit/scene_settings.h"
@@ -94,6 +98,29 @@ TEST_F(CandySceneTest, TapsInTheFirstSecondAndAHalfDoNothing) {
     WaitUntilPlayable();
     Tap(piece);
     EXPECT_EQ(piece.tag(), "fallen") << "from 1.5 s on, a tap breaks it";
+}
+
+TEST_F(CandySceneTest, ARingShowsWhereToTapUntilTheFirstTap) {
+    Launch(Pilot::Person, 0, 2);
+    Run(0.5);
+    EXPECT_FALSE(Shown(form().obj_TapHint)) << "not before the candy can be carved";
+    WaitUntilPlayable();
+    Run(0.1);
+    ASSERT_TRUE(Shown(form().obj_TapHint));
+    // The ring sits over an outline piece: the screen point under it hits one.
+    const engine::Vec2 at =
+        RectOf(*form().obj_TapHint->GetComponent<engine::Image>()).anchoredPosition;
+    const engine::Rect area =
+        SceneManager::ins->formCanvas->GetComponent<engine::Canvas>()->RootFrame().local;
+    const engine::Vec2 size{area.width, area.height};
+    const engine::Vec2 screen{(at.x / size.x + 0.5f) * 540.0f, (at.y / size.y + 0.5f) * 960.0f};
+    const engine::Ray ray = engine::Camera::main()->ScreenPointToRay(screen);
+    const auto hit = engine::Physics::Raycast(ray.origin, ray.direction);
+    ASSERT_TRUE(hit && hit->collider);
+    EXPECT_EQ(hit->collider->gameObject().tag(), "vien");
+    script().Tap(screen);
+    Run(0.1);
+    EXPECT_FALSE(Shown(form().obj_TapHint)) << "gone with the instruction";
 }
 
 TEST_F(CandySceneTest, AnOutlineTapBreaksThePieceOffAndAShapeTapIsAMiss) {
