@@ -1,6 +1,6 @@
 // Pictures of the candy-carving scene for a person to look at, written only when
 // CANDY_SHOT_DIR names a folder: the box opening, the candy half carved, the cracks, the freed
-// shape, and each of the six candies.
+// shape, a candy that broke apart, and each of the six candies.
 
 #include <cstdlib>
 #include <string>
@@ -68,6 +68,26 @@ TEST_F(CandyPicture, EveryCandy) {
         Picture("candy_shape_" + std::to_string(k) + ".png");
         running.reset();
     }
+}
+
+}  // namespace
+}  // namespace game::test
+
+namespace game::test {
+namespace {
+
+class CandyLossPicture : public CandyPicture {};
+
+TEST_F(CandyLossPicture, TheCandyFallsApart) {
+    if (!Open(0, 2)) GTEST_SKIP() << "set CANDY_SHOT_DIR (and have offscreen GL) for pictures";
+    WaitUntilPlayable();
+    for (int k = 0; k < 3; ++k) {
+        TapInside();
+        Run(0.7);
+    }
+    revivePopup().GiveUp();
+    Run(0.35);
+    Picture("candy_broken.png");
 }
 
 }  // namespace
