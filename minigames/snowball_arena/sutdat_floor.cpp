@@ -7,6 +7,7 @@
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/layer_mask.h"
 #include "platform/physics/mesh_collider.h"
 #include "platform/physics/physics.h"
 #include "platform/render/mesh.h"
@@ -19,9 +20,15 @@ bool Sut_Dat_Brick::IsSolid() const {
     return gameObject().CompareTag(kTagWall);
 }
 
+int HoleLayer() {
+    static const int layer = engine::LayerMask::RegisterLayer("SutDatHole");
+    return layer;
+}
+
 void Sut_Dat_Brick::MakeHole() {
     if (gameObject().CompareTag(kTagHole)) return;
     gameObject().SetTag(std::string(kTagHole));
+    gameObject().SetLayer(HoleLayer());
     if (engine::GameObject* graphic = graphicBrick.Get()) graphic->SetActive(false);
     if (auto* collider = gameObject().GetComponent<engine::Collider>())
         collider->SetIsTrigger(true);
@@ -120,6 +127,64 @@ std::shared_ptr<engine::Mesh> HexPrismMesh(float radius, float top, float thickn
     }
     mesh->SetVertices(v);
     mesh->SetNormals(n);
+    mesh->SetTriangles(idx);
+    mesh->RecalculateBounds();
+    return mesh;
+}
+
+std::shared_ptr<engine::Mesh> HexBrickMesh(float radius, float top, float thickness, float rim,
+                                           engine::Vec4 topColor, engine::Vec4 edgeColor) {
+    auto mesh = std::make_shared<engine::Mesh>();
+    std::vector<engine::Vec3> v;
+    std::vector<engine::Vec3> n;
+    std::vector<engine::Vec4> c;
+    std::vector<std::uint32_t> idx;
+    const float bottom = top - thickness;
+    auto corner = [radius](int k, float scale) {
+        const float a = glm::radians(60.0f * static_cast<float>(k % 6));
+        return engine::Vec3{scale * radius * std::sin(a), 0, scale * radius * std::cos(a)};
+    };
+    auto add = [&](engine::Vec3 p, engine::Vec3 normal, engine::Vec4 colour) {
+        v.push_back(p);
+        n.push_back(normal);
+        c.push_back(colour);
+        return static_cast<std::uint32_t>(v.size() - 1);
+    };
+    const engine::Vec3 up{0, 1, 0};
+    // The top's middle, a fan.
+    const std::uint32_t centre = add({0, top, 0}, up, topColor);
+    for (int k = 0; k < 6; ++k) {
+        engine::Vec3 a = corner(k, 1.0f - rim);
+        engine::Vec3 b = corner(k + 1, 1.0f - rim);
+        a.y = b.y = top;
+        const std::uint32_t ia = add(a, up, topColor);
+        const std::uint32_t ib = add(b, up, topColor);
+        idx.insert(idx.end(), {centre, ia, ib});
+    }
+    // The rim round it.
+    for (int k = 0; k < 6; ++k) {
+        engine::Vec3 ia = corner(k, 1.0f - rim), ib = corner(k + 1, 1.0f - rim);
+        engine::Vec3 oa = corner(k, 1.0f), ob = corner(k + 1, 1.0f);
+        ia.y = ib.y = oa.y = ob.y = top;
+        const std::uint32_t a0 = add(ia, up, edgeColor), b0 = add(ib, up, edgeColor);
+        const std::uint32_t a1 = add(oa, up, edgeColor), b1 = add(ob, up, edgeColor);
+        idx.insert(idx.end(), {a0, a1, b0, b0, a1, b1});
+    }
+    // Six sides, a little darker.
+    const engine::Vec4 side{edgeColor.r * 0.85f, edgeColor.g * 0.85f, edgeColor.b * 0.9f,
+                            edgeColor.a};
+    for (int k = 0; k < 6; ++k) {
+        const engine::Vec3 a = corner(k, 1.0f), b = corner(k + 1, 1.0f);
+        const engine::Vec3 normal = glm::normalize(a + b);
+        const std::uint32_t at = add({a.x, top, a.z}, normal, side);
+        const std::uint32_t bt = add({b.x, top, b.z}, normal, side);
+        const std::uint32_t ab = add({a.x, bottom, a.z}, normal, side);
+        const std::uint32_t bb = add({b.x, bottom, b.z}, normal, side);
+        idx.insert(idx.end(), {at, ab, bt, bt, ab, bb});
+    }
+    mesh->SetVertices(v);
+    mesh->SetNormals(n);
+    mesh->SetColors(c);
     mesh->SetTriangles(idx);
     mesh->RecalculateBounds();
     return mesh;

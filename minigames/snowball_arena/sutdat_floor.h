@@ -70,8 +70,16 @@ class Sut_Dat_Brick : public engine::Behaviour {
 };
 
 // The shared hexagonal prism of the bricks: pointy along z, `radius` centre to corner, its top
-// face `top` above the pivot and `thickness` deep.
+// face `top` above the pivot and `thickness` deep (no bottom face: it is never seen). With
+// colours, the top's middle is `topColor` and a rim of `rim` (part of the radius) and the sides
+// are `edgeColor`, in vertex colours, so a brick is one draw.
 std::shared_ptr<engine::Mesh> HexPrismMesh(float radius, float top, float thickness);
+std::shared_ptr<engine::Mesh> HexBrickMesh(float radius, float top, float thickness, float rim,
+                                           engine::Vec4 topColor, engine::Vec4 edgeColor);
+
+// The layer holes go to: it touches nothing, so a hole costs the physics no trigger tests,
+// while rays (the bots' look-ahead) still see it.
+int HoleLayer();
 
 class Sut_Dat_InitMap : public engine::Behaviour {
   public:

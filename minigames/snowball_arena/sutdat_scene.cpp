@@ -20,6 +20,7 @@
 #include "platform/core/world.h"
 #include "platform/physics/layer_mask.h"
 #include "platform/physics/mesh_collider.h"
+#include "platform/physics/physics_world.h"
 #include "platform/physics/primitive_colliders.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
@@ -100,8 +101,7 @@ engine::Text& Label(engine::World& world, const char* name, engine::Transform& p
 // --- floor -----------------------------------------------------------------------------------
 
 struct FloorLook {
-    std::shared_ptr<const engine::Mesh> prism;
-    std::shared_ptr<const engine::Mesh> cap;
+    std::shared_ptr<const engine::Mesh> brick;
     std::vector<Vec3> hull;
     std::vector<std::uint32_t> hullIndices;
 };
@@ -112,9 +112,8 @@ FloorLook MakeFloorLook(const SutDatSettings& s) {
         HexPrismMesh(s.brickRadius, s.brickTopAbove, s.brickThickness);
     look.hull = prism->vertices();
     look.hullIndices = prism->triangles();
-    look.prism = prism;
-    // The lighter top, a little inside the edge, so every brick's outline reads.
-    look.cap = HexPrismMesh(s.brickRadius * 0.86f, s.brickTopAbove + 0.012f, 0.05f);
+    look.brick = HexBrickMesh(s.brickRadius, s.brickTopAbove, s.brickThickness, 0.13f, s.brickColor,
+                              s.brickEdgeColor);
     return look;
 }
 
@@ -129,8 +128,7 @@ Sut_Dat_Brick& MakeBrick(engine::World& world, engine::Transform* parent, Vec3 a
     Sut_Dat_Brick& brick = o.AddComponent<Sut_Dat_Brick>();
     brick.neighbourRadius = s.neighbourRadius;
     engine::GameObject& graphic =
-        Shape(world, "Graphic", &o.transform(), look.prism, {0, 0, 0}, {1, 1, 1}, s.brickEdgeColor);
-    Shape(world, "Top", &graphic.transform(), look.cap, {0, 0, 0}, {1, 1, 1}, s.brickColor);
+        Shape(world, "Graphic", &o.transform(), look.brick, {0, 0, 0}, {1, 1, 1}, {1, 1, 1, 1});
     brick.graphicBrick = engine::Ref<engine::GameObject>(graphic);
     return brick;
 }
@@ -380,9 +378,12 @@ SutDatGamePlayForm& BuildForm(engine::World& world, SceneUi& scene, FormUI id,
         RectOf(*clock).anchoredPosition = {0, -270};
         RectOf(*clock).sizeDelta = {380, 140};
     }
-    engine::Text& alive = Label(world, "txt_Alive", root.transform(), "", 44, {0, -380}, {400, 70},
-                                {0.85f, 0.93f, 1.0f, 1});
-    RectOf(alive).SetAnchors({0.5f, 1}, {0.5f, 1});
+    engine::Image& aliveBack = ui::CreateImage(world, "AliveBack", root.transform(), {0, -380},
+                                               {300, 70}, {0.07f, 0.10f, 0.22f, 0.7f});
+    RectOf(aliveBack).SetAnchors({0.5f, 1}, {0.5f, 1});
+    aliveBack.raycastTarget = false;
+    engine::Text& alive = Label(world, "txt_Alive", aliveBack.transform(), "", 44, {0, 0},
+                                {300, 70}, {0.85f, 0.93f, 1.0f, 1});
     form.txt_Alive = engine::Ref<engine::Text>(alive);
 
     Sut_Dat_Timer& timer = frame.gameObject().AddComponent<Sut_Dat_Timer>();
@@ -391,18 +392,24 @@ SutDatGamePlayForm& BuildForm(engine::World& world, SceneUi& scene, FormUI id,
     timer.Show(false);  // until the match starts
     controller.timer = engine::Ref<Sut_Dat_Timer>(timer);
 
-    // The tutorial overlay: a hand sweeping over "hold and drag".
+    // The tutorial overlay: a finger mark sweeping along a track over "hold and drag".
     engine::RectTransform& tutorial =
-        ui::CreateElement(world, "Tutorial", root.transform(), {0, 330}, {1000, 420});
+        ui::CreateElement(world, "Tutorial", root.transform(), {0, 300}, {1000, 360});
     tutorial.SetAnchors({0.5f, 0}, {0.5f, 0});
+    engine::Image& tutorialBack = ui::CreateImage(world, "Back", tutorial.transform(), {0, 0},
+                                                  {960, 340}, {0.07f, 0.10f, 0.22f, 0.72f});
+    tutorialBack.raycastTarget = false;
     engine::Image& track =
-        ui::CreateImage(world, "Track", tutorial.transform(), {0, 90}, {520, 16}, {1, 1, 1, 0.45f});
+        ui::CreateImage(world, "Track", tutorial.transform(), {0, 70}, {560, 14}, {1, 1, 1, 0.5f});
     track.raycastTarget = false;
-    engine::Image& hand = ui::CreateImage(world, "Hand", tutorial.transform(), {0, 90}, {120, 120},
-                                          {1, 0.92f, 0.8f, 0.95f});
+    engine::Image& hand = ui::CreateImage(world, "Hand", tutorial.transform(), {0, 70}, {96, 96},
+                                          {1.0f, 0.85f, 0.3f, 1});
     hand.raycastTarget = false;
-    Label(world, "HoldAndDrag", tutorial.transform(), "HOLD AND DRAG TO RUN", 64, {0, -50},
-          {1000, 100});
+    engine::Image& tip =
+        ui::CreateImage(world, "Tip", hand.transform(), {0, 0}, {44, 44}, {1, 1, 1, 1});
+    tip.raycastTarget = false;
+    Label(world, "HoldAndDrag", tutorial.transform(), "HOLD AND DRAG TO RUN", 64, {0, -70},
+          {960, 100});
     Tutorial1& tut = tutorial.gameObject().AddComponent<Tutorial1>();
     tut.obj_All = engine::Ref<engine::GameObject>(tutorial.gameObject());
     tut.obj_Hand = engine::Ref<engine::GameObject>(hand.gameObject());
@@ -494,7 +501,11 @@ SutDatSceneParts BuildSnowballArenaScene(engine::World& world, const SutDatSetti
          s.poolEffects});
     pooler.Fill();
 
-    // Floor.
+    // Floor. Holes touch nothing (rays still see them).
+    if (auto* physics = engine::PhysicsWorld::Of(world.engine())) {
+        for (int layer = 0; layer < 32; ++layer)
+            physics->SetLayerCollision(HoleLayer(), layer, false);
+    }
     engine::GameObject& mapObject = world.CreateObject("Map");
     Sut_Dat_InitMap& map = mapObject.AddComponent<Sut_Dat_InitMap>();
     map.controller = engine::Ref<Sut_Dat_GameController>(controller);

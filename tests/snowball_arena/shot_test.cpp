@@ -1,6 +1,7 @@
 // Pictures of the arena for a person to look at: written only when SUTDAT_SHOT_DIR names a
 // folder. The start popup, and mid-match with holes, shadows and a falling snowball.
 
+#include <cmath>
 #include <cstdlib>
 
 #include "common/humanoid_setup.h"
@@ -56,10 +57,24 @@ TEST_F(SutDatShotTest, StartPopup) {
 
 TEST_F(SutDatShotTest, MidMatch) {
     LaunchWithPictures(Pilot::Autopilot);
-    const double seconds =
-        std::getenv("SUTDAT_SHOT_AT") ? std::atof(std::getenv("SUTDAT_SHOT_AT")) : 14.0;
     ASSERT_TRUE(RunUntil([this] { return controller().isPlay; }, 3.0));
-    Run(seconds);
+    Run(8.0);
+    // Holes by now; wait for a snowball in its last plunge, with a shadow under it.
+    const auto balls = Sut_Dat_ObjectPooler::instance->Objects(kPoolSnowballs);
+    const engine::Vec3 me = player().transform().position();
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            for (const auto& ref : balls) {
+                const auto* ball = ref->GetComponent<Sut_Dat_SnowBall>();
+                const engine::Vec3 at = ref->transform().position();
+                if (ball->phase() == Sut_Dat_SnowBall::Phase::Falling && at.y < 7.0f &&
+                    at.y > 3.0f && std::abs(at.x - me.x) < 6.0f && std::abs(at.z - me.z) < 9.0f) {
+                    return true;
+                }
+            }
+            return false;
+        },
+        15.0));
     Picture("sutdat_mid.png");
 }
 
