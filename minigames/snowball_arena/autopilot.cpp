@@ -21,8 +21,12 @@ constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr float kNeighbourDistance = 1.9f;  // bricks this close touch
 constexpr float kAssumedFall = 1.3f;        // a shadow not yet watched growing lands this soon
 constexpr float kLeaveSeconds = 0.55f;      // time to get out of a shadow once in it
-constexpr float kOpenRadius = 3.6f;         // the floor round a brick that makes it a good place
+constexpr float kOpenRadius = 3.6f;         // the two rings of bricks round a brick (18 of them)...
+constexpr float kWideRadius = 5.3f;         // ...and the three rings (36)
 constexpr float kAnchorSeconds = 0.05f;     // a new touch rests this long before it drags
+constexpr float kTurnSeconds = 0.045f;      // a drag this short turns the player round
+constexpr float kAimedAhead = 3.0f;         // aimed snowballs land this far ahead, as seen
+constexpr float kHoleReach = 2.5f;          // and break the floor this far round
 
 engine::ScriptedInput* Script(engine::Behaviour& self) {
     return self.world().engine().Get<engine::ScriptedInput>();
@@ -59,11 +63,13 @@ void SutDatAutopilot::Start() {
     const std::size_t n = centres_.size();
     around_.assign(n, {});
     near_.assign(n, {});
+    wide_.assign(n, {});
     for (std::size_t i = 0; i < n; ++i) {
         for (std::size_t j = 0; j < n; ++j) {
             const float d = Flat(centres_[i], centres_[j]);
             if (i != j && d < kNeighbourDistance) around_[i].push_back(static_cast<int>(j));
             if (d < kOpenRadius) near_[i].push_back(static_cast<int>(j));
+            if (d < kWideRadius) wide_[i].push_back(static_cast<int>(j));
         }
     }
     for (const auto& ref : pooler->Objects(kPoolShadows))
@@ -256,15 +262,20 @@ void SutDatAutopilot::Plan() {
         for (int j : around_[i])
             solidAround += future_[static_cast<std::size_t>(j)];
         const int missing = 6 - solidAround;  // edge bricks have fewer to begin with
+        // Room to dodge: the floor that will still be there round it (off the arena counts as
+        // missing floor too).
         int open = 0;
         for (int j : near_[i])
             open += future_[static_cast<std::size_t>(j)];
-        float score = 0.5f * cost_[i] + 0.8f * static_cast<float>(missing) +
-                      0.45f * static_cast<float>(static_cast<int>(near_[i].size()) + 1 - open);
+        int wide = 0;
+        for (int j : wide_[i])
+            wide += future_[static_cast<std::size_t>(j)];
+        float score = 0.35f * cost_[i] + 0.8f * static_cast<float>(missing) +
+                      0.3f * static_cast<float>(18 - open) + 0.12f * static_cast<float>(36 - wide);
         const int size = pieceSize_[static_cast<std::size_t>(piece_[i])];
-        if (size * 2 < largest) score += 12.0f;
-        score += 0.25f * std::sqrt((centres_[i].x - cx) * (centres_[i].x - cx) +
-                                   (centres_[i].z - cz) * (centres_[i].z - cz));
+        if (size * 2 < largest) score += 20.0f;
+        score += 0.3f * std::sqrt((centres_[i].x - cx) * (centres_[i].x - cx) +
+                                  (centres_[i].z - cz) * (centres_[i].z - cz));
         if (static_cast<int>(i) == target_) score -= 0.6f;
         if (score < bestScore) {
             bestScore = score;
@@ -286,6 +297,53 @@ void SutDatAutopilot::Plan() {
     std::reverse(path_.begin(), path_.end());
 }
 
+float SutDatAutopilot::Harm(engine::Vec3 at) const {
+    // The floor an aimed snowball landing at `at` would break.
+    int harm = 0;
+    for (std::size_t i = 0; i < centres_.size(); ++i) {
+        if (future_[i] && Flat(centres_[i], at) < kHoleReach) ++harm;
+    }
+    return static_cast<float>(harm);
+}
+
+void SutDatAutopilot::Face(engine::Vec3 me, engine::Vec3 facing) {
+    // Standing still: the next aimed snowball lands just ahead, so first turn toward where it
+    // does the least harm (holes already there, or the edge).
+    if (!turning_) {
+        if (holding) {
+            LetGo();
+            return;
+        }
+        facing.y = 0.0f;
+        if (glm::length(facing) < 1e-3f) return;
+        facing = glm::normalize(facing);
+        const float now = Harm(me + facing * kAimedAhead);
+        float best = now;
+        for (int k = 0; k < 12; ++k) {
+            const float a = glm::radians(30.0f * static_cast<float>(k));
+            const engine::Vec3 d{std::sin(a), 0, std::cos(a)};
+            const float harm = Harm(me + d * kAimedAhead);
+            if (harm < best - 1.5f) {
+                best = harm;
+                turnTo_ = {d.x, d.z};
+            }
+        }
+        if (best >= now) return;
+        turning_ = true;
+        ++turns;
+        Press(finger);
+        anchorClock_ = 0.0f;
+        return;
+    }
+    anchorClock_ += engine::Time::unscaledDeltaTime();
+    if (anchorClock_ < kAnchorSeconds) return;
+    Press(finger + turnTo_ * dragPixels);
+    if (anchorClock_ >= kAnchorSeconds + kTurnSeconds) {
+        turning_ = false;
+        LetGo();
+    }
+}
+
 void SutDatAutopilot::Steer() {
     const Sut_Dat_PlayerController* player = Sut_Dat_PlayerController::instance.Get();
     if (player == nullptr || target_ < 0 || path_.empty()) {
@@ -305,9 +363,10 @@ void SutDatAutopilot::Steer() {
     const engine::Vec3 to = centres_[static_cast<std::size_t>(next)];
     const float distance = Flat(to, me);
     if (next == path_.back() && distance <= 0.35f) {
-        LetGo();
+        Face(me, player->transform().forward());
         return;
     }
+    turning_ = false;
     const engine::Vec2 direction{(to.x - me.x) / distance, (to.z - me.z) / distance};
     if (!holding) {
         Press(finger);  // the finger goes down where the drag is measured from

@@ -38,6 +38,7 @@ class SutDatAutopilot : public engine::Behaviour {
     // What it did (read by tests).
     int plans = 0;
     int moves = 0;
+    int turns = 0;
     bool holding = false;
     bool lastFallback = false;
     int lastStart = -1, lastTarget = -1, reachable = 0;
@@ -56,6 +57,8 @@ class SutDatAutopilot : public engine::Behaviour {
     void Plan();
     void Steer();
     void Press(engine::Vec2 at);
+    float Harm(engine::Vec3 at) const;
+    void Face(engine::Vec3 me, engine::Vec3 facing);
     void LetGo();
     int NearestBrick(engine::Vec3 at, bool solidOnly) const;
 
@@ -63,6 +66,7 @@ class SutDatAutopilot : public engine::Behaviour {
     std::vector<engine::Vec3> centres_;
     std::vector<std::vector<int>> around_;  // neighbours by position
     std::vector<std::vector<int>> near_;    // the bricks round each
+    std::vector<std::vector<int>> wide_;    // and a ring further
     std::vector<engine::Ref<engine::GameObject>> shadows_;
     std::vector<Seen> seen_;
     std::vector<char> solid_;
@@ -77,6 +81,8 @@ class SutDatAutopilot : public engine::Behaviour {
     float planClock_ = 0.0f;
     float tapClock_ = 0.0f;
     float anchorClock_ = 0.0f;
+    bool turning_ = false;
+    engine::Vec2 turnTo_{0, 1};
     bool ready_ = false;
 };
 
@@ -95,6 +101,8 @@ class SutDatCarelessPlayer : public engine::Behaviour {
     std::vector<engine::Vec3> centres_;
     float clock_ = 0.0f;
     float anchorClock_ = 0.0f;
+    bool turning_ = false;
+    engine::Vec2 turnTo_{0, 1};
     bool holding_ = false;
 };
 
