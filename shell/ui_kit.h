@@ -2,11 +2,12 @@
 // The shell's interface kit: one palette, and the building blocks of every screen (a popup's
 // stretched root, the dimmed backdrop, the panel, labels, coloured buttons with an optional "AD"
 // badge), each described by a small struct. Sizes are in reference units of the 1080x1920
-// screen; positions are from the parent's centre unless an anchor says otherwise.
+// screen; positions are from the parent's centre unless the description's anchor says otherwise.
 
 #include <functional>
 #include <string>
 
+#include "platform/core/behaviour.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
 
@@ -44,6 +45,9 @@ struct LabelDesc {
     float fontSize = 48;
     engine::Vec4 color = palette::kWhite;
     bool bold = false;
+    engine::Vec2 anchor{0.5f, 0.5f};  // where `at` is measured from, in the parent (0..1)
+    bool raycastTarget = false;       // labels let touches through unless asked
+    float outline = 0;                // a dark outline this wide, for text over the 3D scene
 };
 
 struct ButtonDesc {
@@ -54,6 +58,7 @@ struct ButtonDesc {
     engine::Vec4 color = palette::kGreen;
     float fontSize = 56;
     std::function<void()> onClick;
+    engine::Vec2 anchor{0.5f, 0.5f};
 };
 
 // A stretched root element for a popup template.
@@ -67,6 +72,43 @@ engine::Text& MakeLabel(engine::World& world, engine::Transform& parent, LabelDe
 engine::Button& MakeButton(engine::World& world, engine::Transform& parent, ButtonDesc desc);
 // The "AD" corner badge of buttons that play a rewarded video.
 void AddAdBadge(engine::World& world, engine::Button& button);
+
+// A click action that calls `operation` on `target` while it still exists.
+template <typename T>
+std::function<void()> CallOn(T& target, void (T::*operation)()) {
+    const engine::Ref<T> self(target);
+    return [self, operation] {
+        if (T* t = self.Get()) (t->*operation)();
+    };
+}
+
+// Pulses its object's scale on real time (a hint that asks to be touched).
+class Pulse : public engine::Behaviour {
+  public:
+    float amount = 0.12f;  // of the size, each way
+    float speed = 5.0f;    // radians a second
+    void Update() override;
+
+  private:
+    float clock_ = 0;
+};
+
+// Confetti that falls from above the top of its parent, sways and turns, on real time, for
+// `seconds`; then its object hides. The children of its object are the pieces.
+class ConfettiRain : public engine::Behaviour {
+  public:
+    float seconds = 2.5f;
+    float fallSpeed = 900.0f;  // reference units a second
+    void OnEnable() override;
+    void Update() override;
+
+  private:
+    float clock_ = 0;
+};
+
+// A shower of `pieces` confetti in the palette's colours over the whole of `parent`, hidden
+// until SetActive(true) starts it.
+engine::GameObject& MakeConfetti(engine::World& world, engine::Transform& parent, int pieces = 40);
 
 // Shows or hides an object behind a weak reference, if it is still there.
 void SetActive(const engine::Ref<engine::GameObject>& object, bool active);

@@ -1,5 +1,7 @@
 #include "shell/settings/popup_offer.h"
 
+#include "shell/skins/player_skin_manager.h"
+
 #include "ads/firebase_manager.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -30,11 +32,6 @@ engine::Vec4 SwatchOf(int id) {
 }
 
 }  // namespace
-
-std::function<void(int)>& Popup_Offer::WearOnHomeCharacter() {
-    static std::function<void(int)> wear;
-    return wear;
-}
 
 bool Popup_Offer::Offerable() const {
     return HairInRange(idCharSkin);
@@ -100,7 +97,7 @@ void Popup_Offer::GrantOffer(int idHair, bool adWatched) {
     skin.isUnlock = true;
     save.idSkin_Hair = idHair;
     save.idOffer = -1;
-    if (const auto& wear = WearOnHomeCharacter()) wear(idHair);
+    if (PlayerSkinManager* figure = PlayerSkinManager::User()) figure->WearSaved();
     if (SceneManager* nav = SceneManager::ins.Get()) {
         if (FormBase* home = nav->form_Home.Get()) {
             if (engine::GameObject* button =

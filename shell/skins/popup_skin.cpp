@@ -171,16 +171,9 @@ void Popup_Skin::ClickToSkin(bool hair, int idSkin) {
     PlayerSkinManager* home = Home();
     if (Owned(hair, idSkin)) {
         int& worn = Worn(hair);
+        // A lent skin taken off stays lent: it is taken back at the first end of game at which
+        // it is worn.
         const int wornBefore = worn;
-        if (wornBefore != idSkin) {
-            // A borrowed skin is lent to be worn in the next game; taking it off ends the loan,
-            // so it cannot be kept for good by switching away before the game ends.
-            if (Skin_Save* lent = Entry(hair, wornBefore);
-                lent != nullptr && wornBefore != 0 && lent->amountVideAds > 0) {
-                lent->amountVideAds = 0;
-                lent->isUnlock = false;
-            }
-        }
         worn = idSkin;
         if (home != nullptr) (hair ? home->idSkin_Hair : home->idSkin_Body) = idSkin;
         RefreshCard(hair, wornBefore);
@@ -244,7 +237,7 @@ void Popup_Skin::Btn_Buy() {
 void Popup_Skin::Lend(bool hair, int id) {
     Skin_Save* entry = Entry(hair, id);
     if (entry == nullptr) return;
-    entry->amountVideAds += 1;
+    entry->amountVideAds = AddClamped(entry->amountVideAds, 1);
     entry->isUnlock = true;
     ClickToSkin(hair, id);
     const bool watched = !(GameManager::ins && GameManager::ins->isSkipAds);
