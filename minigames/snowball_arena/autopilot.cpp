@@ -53,12 +53,14 @@ void SutDatAutopilot::Start() {
     const Sut_Dat_PlayerController* player = Sut_Dat_PlayerController::instance.Get();
     const Sut_Dat_ObjectPooler* pooler = Sut_Dat_ObjectPooler::instance.Get();
     if (player == nullptr || pooler == nullptr) return;
-    // The floor as it is laid out, and where the shadows can show.
+    // The floor as it is laid out, less the bricks beyond where the player can ever run.
     for (const auto& ref : player->L_Script) {
         const Sut_Dat_Brick* b = ref.Get();
         if (b == nullptr) continue;
+        const engine::Vec3 at = b->transform().position();
+        if (at.x < reach.x || at.x > reach.z || at.z < reach.y || at.z > reach.w) continue;
         bricks_.push_back(b->graphicBrick);
-        centres_.push_back(b->transform().position());
+        centres_.push_back(at);
     }
     const std::size_t n = centres_.size();
     around_.assign(n, {});

@@ -32,6 +32,9 @@ class SutDatAutopilot : public engine::Behaviour {
     float clearance = 2.75f;
     float replanSeconds = 0.1f;
     float runSpeed = 5.0f;  // how fast the player is seen to run
+    // Where the player can run at all (min x, min z, max x, max z): it stops at the arena's
+    // invisible walls, which a player soon learns.
+    engine::Vec4 reach{-1e9f, -1e9f, 1e9f, 1e9f};
     engine::Vec2 finger{270.0f, 300.0f};
     float dragPixels = 90.0f;
 

@@ -26,6 +26,8 @@ void BuildScene(engine::World& world, const MiniGameBuild& build) {
         pilot.clearance = s.autopilotClearance;
         pilot.replanSeconds = s.autopilotReplanSeconds;
         pilot.runSpeed = s.playerSpeed;
+        // The player's bounds, less a little so a brick counts only if it can be stood on.
+        pilot.reach = {s.minX - 0.1f, s.minZ - 0.6f, s.maxX + 1.1f, s.maxZ + 0.6f};
     } else {
         pilotObject.AddComponent<SutDatCarelessPlayer>();
     }

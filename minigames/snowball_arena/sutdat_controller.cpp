@@ -112,6 +112,10 @@ void Sut_Dat_GameController::Start() {
 
 void Sut_Dat_GameController::LevelIncrease() {
     SetPace(sutdat::SeasonSetUp(pace(), Season(), SeasonIncrease));
+    engine::Log::Info(
+        "Sut_Dat: season {}: snowballs fall in {:.2f} s, pairs every {:.2f} s, aimed "
+        "every {:.2f} s",
+        Season(), timeMove, interval, interval_SpawnPl);
 }
 
 void Sut_Dat_GameController::START() {
