@@ -164,6 +164,23 @@ void BuildSurroundings(engine::World& world, const SutDatSettings& s) {
         Shape(world, "SnowBank", nullptr, Primitive(engine::PrimitiveType::Box), b.at, b.size,
               snow);
     }
+    // Snowfields beyond the banks, so the deep water shows only through the holes.
+    const Vec4 field{0.88f, 0.92f, 0.98f, 1};
+    const float far = 80.0f;
+    const float x0 = s.minX - 1.8f - rim;
+    const float x1 = s.maxX + 2.5f + rim;
+    const float z0 = s.minZ - 1.5f - rim;
+    const float z1 = s.maxZ + 2.0f + rim;
+    const Bank fields[] = {
+        {{cx, -1.1f, z1 + far * 0.5f}, {x1 - x0 + 2 * far, 1.0f, far}},
+        {{cx, -1.1f, z0 - far * 0.5f}, {x1 - x0 + 2 * far, 1.0f, far}},
+        {{x0 - far * 0.5f, -1.1f, cz}, {far, 1.0f, z1 - z0}},
+        {{x1 + far * 0.5f, -1.1f, cz}, {far, 1.0f, z1 - z0}},
+    };
+    for (const Bank& f : fields) {
+        Shape(world, "Snowfield", nullptr, Primitive(engine::PrimitiveType::Box), f.at, f.size,
+              field);
+    }
     // A few pine trees beyond the far bank.
     for (int k = 0; k < 7; ++k) {
         const float x = s.minX - 4.0f + static_cast<float>(k) * (w + 8.0f) / 6.0f;

@@ -76,7 +76,7 @@ struct SutDatSettings {
     engine::Vec4 brickColor{0.80f, 0.90f, 0.98f, 1};
     engine::Vec4 brickEdgeColor{0.55f, 0.72f, 0.90f, 1};
     engine::Vec4 snowballColor{0.97f, 0.98f, 1.0f, 1};
-    engine::Vec4 shadowColor{0.10f, 0.12f, 0.25f, 1};
+    engine::Vec4 shadowColor{0.20f, 0.20f, 0.24f, 1};
     engine::Vec4 abyssColor{0.05f, 0.10f, 0.22f, 1};
     engine::Vec4 skyColor{0.55f, 0.74f, 0.92f, 1};
     engine::Vec4 effectColor{0.92f, 0.96f, 1.0f, 1};

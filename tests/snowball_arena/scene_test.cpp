@@ -315,8 +315,10 @@ TEST_F(SutDatArenaTest, DyingOpensTheReviveASecondLaterAndTheReviveRestoresThePl
     DieUnderASnowball();
     EXPECT_TRUE(playerController().isFall);
     EXPECT_TRUE(player().myCollider->isTrigger());  // it drops through the floor
+    EXPECT_TRUE(player().audio_HitBySnowBall->source()->isPlaying());
     Run(0.8);
-    EXPECT_EQ(SutDatStubRevive::shows, 0);  // a second's pause first
+    EXPECT_EQ(SutDatStubRevive::shows, 0);                     // a second's pause first
+    EXPECT_FALSE(player().audio_Fall->source()->isPlaying());  // a hit, not a fall
     ASSERT_TRUE(RunUntil([] { return SutDatStubRevive::shows > 0; }, 0.5));
     EXPECT_FALSE(controller().isCountdownRunning());
     EXPECT_GT(std::abs(player().rigid->velocity().y), 1.0f);  // falling
@@ -341,6 +343,28 @@ TEST_F(SutDatArenaTest, DyingOpensTheReviveASecondLaterAndTheReviveRestoresThePl
     Run(1.0);
     EXPECT_FALSE(player().isDie);  // it stands
     EXPECT_EQ(SutDatStubEndGame::shows, 0);
+}
+
+TEST_F(SutDatArenaTest, TheSequencesResumeWithTheRestOfTheirPauses) {
+    Launch(Pilot::Person);
+    StartMatch();  // the match's own pace: a pair, then a pause; aimed ones every few seconds
+    Run(1.2);
+    const int dropped = controller().snowballsDropped;
+    EXPECT_EQ(dropped, 4);  // the random pair and the aimed pair
+    DieUnderASnowball();
+    ASSERT_TRUE(RunUntil([] { return SutDatStubRevive::shows > 0; }, 2.0));
+    Run(2.0);  // the popup stays open while the snowballs already dropped land
+    const int beforeRevive = controller().snowballsDropped;
+    EXPECT_EQ(beforeRevive, dropped);  // none while the player was dead
+    AcceptRevive();
+    // Nothing at once: each sequence first sits out what was left of its pause.
+    EXPECT_EQ(controller().snowballsDropped, beforeRevive);
+    Run(2.0);
+    EXPECT_EQ(controller().snowballsDropped, beforeRevive);
+    Run(3.5);
+    EXPECT_FALSE(player().isDie);
+    EXPECT_TRUE(controller().isSpawning());
+    EXPECT_GT(controller().snowballsDropped, beforeRevive);
 }
 
 TEST_F(SutDatArenaTest, AReviveInTheLastTenSecondsResumesTheCountdownSoundWhereItWas) {
@@ -451,6 +475,8 @@ TEST_F(SutDatArenaTest, FallingOffThroughAHoleIsAFallNotAHit) {
     ASSERT_TRUE(RunUntil([this] { return player().isDie; }, 5.0));
     EXPECT_FALSE(playerController().isFall);  // dropped, not hit
     EXPECT_EQ(player().ani_Apply, SutDatAni::Dead);
+    EXPECT_TRUE(player().audio_Fall->source()->isPlaying());
+    EXPECT_FALSE(player().audio_HitBySnowBall->source()->isPlaying());
 }
 
 // --- bots ------------------------------------------------------------------------------------
