@@ -298,6 +298,8 @@ void Sut_Dat_GameController::TurnOffSound() {
         if (SoundObject* run = p->audio_Run.Get()) run->Pause();
     }
     if (SoundObject* ten = Audio_TenSecCountDown.Get()) ten->Pause();
+    // The arena's music rests under the popups too.
+    if (SoundObject* m = music.Get()) m->Pause();
 }
 
 void Sut_Dat_GameController::Win() {
@@ -393,6 +395,7 @@ void Sut_Dat_GameController::Revive() {
         }
     }
     if (SoundObject* run = p->audio_Run.Get()) run->UnPause();
+    if (SoundObject* m = music.Get()) m->UnPause();
     StartAllCoroutine();
 }
 

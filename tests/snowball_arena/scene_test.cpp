@@ -189,6 +189,22 @@ TEST_F(SutDatArenaTest, TheFloodFillFindsTheSamePiecesAsThePlainRule) {
     EXPECT_EQ(counted, pieces[0].size() + pieces[1].size());
 }
 
+TEST_F(SutDatArenaTest, BothSceneNamesBuildTheArenaWithTheirOwnForm) {
+    const struct {
+        const char* scene;
+        FormUI form;
+    } cases[] = {{"SutDat_Reskin", FormUI::SutDat_Reskin},
+                 {"Gameplay_Sut_Dat", FormUI::Gameplay_Sut_Dat}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scene);
+        Launch(Pilot::Person, 0, {}, c.scene);
+        EXPECT_EQ(form().idForm, c.form);
+        EXPECT_FALSE(Bricks().empty());
+        EXPECT_EQ(static_cast<int>(Bots().size()), SutDatSettings{}.botCount);
+        running.reset();
+    }
+}
+
 // --- pool ------------------------------------------------------------------------------------
 
 TEST_F(SutDatArenaTest, ThePoolHandsOutInTurnAndTakesOverTheOldestCleanly) {
@@ -199,8 +215,11 @@ TEST_F(SutDatArenaTest, ThePoolHandsOutInTurnAndTakesOverTheOldestCleanly) {
     const auto shadows = pool.Objects(kPoolShadows);
     ASSERT_EQ(balls.size(), static_cast<std::size_t>(SutDatSettings{}.poolSnowballs));
     // Every ball falling at once, slowly, over the far corner.
+    // The first one alone over the far corner, the others over the near one.
+    const engine::Vec3 firstTarget = BrickNear({8, 0, 10})->transform().position();
     std::vector<Sut_Dat_SnowBall*> dropped;
-    for (std::size_t k = 0; k < balls.size(); ++k)
+    dropped.push_back(DropOn(firstTarget, 5.0f));
+    for (std::size_t k = 1; k < balls.size(); ++k)
         dropped.push_back(DropOn({-8.0f + 0.3f * static_cast<float>(k % 10), 0, -8.0f}, 5.0f));
     for (std::size_t k = 0; k < balls.size(); ++k)
         EXPECT_EQ(&dropped[k]->gameObject(), balls[k].Get()) << k;  // in turn
@@ -208,7 +227,7 @@ TEST_F(SutDatArenaTest, ThePoolHandsOutInTurnAndTakesOverTheOldestCleanly) {
     Sut_Dat_Shadow* firstShadow = shadows[0]->GetComponent<Sut_Dat_Shadow>();
     EXPECT_GT(firstShadow->alpha(), 0.1f);  // the first fall's shadow is showing
     // One more: the oldest ball and the oldest shadow are taken over.
-    const engine::Vec3 elsewhere = BrickNear({5, 0, 8})->transform().position();
+    const engine::Vec3 elsewhere = BrickNear({5, 0, -2})->transform().position();
     Sut_Dat_SnowBall* again = DropOn(elsewhere, 0.5f);
     EXPECT_EQ(again, dropped[0]);
     EXPECT_EQ(again->shadow(), shadows[0].Get());
@@ -218,10 +237,11 @@ TEST_F(SutDatArenaTest, ThePoolHandsOutInTurnAndTakesOverTheOldestCleanly) {
     Run(0.7);
     EXPECT_EQ(again->landings(), 1);
     EXPECT_FALSE(BrickNear(elsewhere)->IsSolid());
-    // The old fall never lands: the far corner stays whole when its time comes.
+    // The old fall never lands: when the others come down, the far corner stays whole.
     Run(4.0);
-    EXPECT_TRUE(BrickNear({-8.0f, 0, -8.0f})->IsSolid() ||
-                dropped[1]->landings() == 1);  // the other 39 land there, ball 0 does not
+    EXPECT_EQ(dropped[1]->landings(), 1);
+    EXPECT_FALSE(BrickNear({-8.0f, 0, -8.0f})->IsSolid());
+    EXPECT_TRUE(BrickNear(firstTarget)->IsSolid());
     EXPECT_EQ(again->landings(), 1);
 }
 
