@@ -243,7 +243,11 @@ engine::GameObject& MakeShadow(engine::World& world, engine::Transform* parent,
 engine::GameObject& MakeEffect(engine::World& world, engine::Transform* parent,
                                const SutDatSettings& s) {
     engine::GameObject& o = world.CreateObject("SnowPuff", parent);
-    auto& particles = o.AddComponent<engine::ParticleSystem>();
+    // The pool turns the effect -90 degrees about x; the particles, which spray along their own
+    // up axis, sit on a child turned back so the puff still bursts upward.
+    engine::GameObject& spray = world.CreateObject("Spray", &o.transform());
+    spray.transform().SetLocalEulerAngles({90.0f, 0, 0});
+    auto& particles = spray.AddComponent<engine::ParticleSystem>();
     particles.loop = false;
     particles.playOnAwake = false;
     particles.duration = 0.1f;

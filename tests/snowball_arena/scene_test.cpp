@@ -18,6 +18,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/primitive_colliders.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/particles.h"
 #include "shell/kit/scene_settings.h"
 #include "shell/minigame_session.h"
 #include "tests/snowball_arena/sutdat_scene_fixture.h"
@@ -150,6 +151,14 @@ TEST_F(SutDatArenaTest, ALandingSnowballHolesTheBricksItTouches) {
         }
     }
     EXPECT_EQ(holes, 7);  // the brick and its six neighbours
+    // The puff plays where it landed, bursting upward; the shadow is gone.
+    const auto puffs = Sut_Dat_ObjectPooler::instance->Objects(kPoolEffects);
+    auto* puff = puffs[0]->GetComponentInChildren<engine::ParticleSystem>();
+    ASSERT_NE(puff, nullptr);
+    EXPECT_TRUE(puff->isPlaying());
+    EXPECT_NEAR(Flat(puffs[0]->transform().position(), at), 0.0f, 1e-3f);
+    EXPECT_NEAR(puff->transform().up().y, 1.0f, 1e-3f);
+    EXPECT_EQ(ball->shadow(), nullptr);
     // A hole stays a hole.
     Run(1.0);
     EXPECT_FALSE(centre->IsSolid());
