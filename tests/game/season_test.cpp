@@ -4,6 +4,8 @@
 // record after the season's end is checked.
 
 #include <functional>
+#include <map>
+#include <string>
 
 #include "app/game_scenes.h"
 #include "shell/kit/minigame_module.h"
@@ -22,8 +24,6 @@ class SeasonTest : public GameTest {
     // Presses what a player would, one press a half second at the most.
     void PlayTheSeason() {
         double nextPress = 0;
-        int attempts = 0;  // plays of the current level
-        int lastLevel = -1;
         const PopupBase* answered = nullptr;  // the end popup already answered
         const auto press = [&](const char* name) {
             auto* ui = running->Get<engine::UiSystem>();
@@ -32,20 +32,23 @@ class SeasonTest : public GameTest {
             nextPress = running->clock().realtimeSinceStartup() + 0.5;
             return true;
         };
-        // The pilot of the next play: careless on the first play of levels 0 and 4.
+        // The pilot of the next play: careless on the first play of levels 0 and 4. Plays are
+        // counted as their scenes start; until then the pilot for the next one stays chosen.
+        std::map<int, int> plays;
+        std::string scene = running->activeSceneName();
         const auto choosePilot = [&] {
             const int level = save().level;
-            if (level != lastLevel) {
-                lastLevel = level;
-                attempts = 0;
-            }
-            ScenePilot() = (level == 0 || level == 4) && attempts == 0 ? Pilot::Careless
-                                                                         : Pilot::Autopilot;
-            ++attempts;
+            ScenePilot() = (level == 0 || level == 4) && plays[level] == 0 ? Pilot::Careless
+                                                                           : Pilot::Autopilot;
         };
         const double limit = 3600.0;  // seconds of game loop
         for (int frame = 0; frame < static_cast<int>(limit / kStep); ++frame) {
+            choosePilot();
             running->Frame(kStep);
+            if (running->activeSceneName() != scene) {
+                scene = running->activeSceneName();
+                if (MiniGameFromName(scene)) ++plays[save().level];
+            }
             if (save().victoryAllCount >= 1 && InScene(kSceneHome)) return;
             if (running->clock().realtimeSinceStartup() < nextPress) continue;
             SceneManager* nav = SceneManager::ins.Get();
@@ -66,7 +69,6 @@ class SeasonTest : public GameTest {
                 answered = nav->popup_EndGame.Get();
                 if (skip) ++skips;
                 if (!won && !skip) ++losses;
-                choosePilot();
             } else if (Showing(nav->popup_Revive.Get())) {
                 if (save().level == 0 && revives == 0) {
                     if (press("BtnRevive")) ++revives;
@@ -74,7 +76,6 @@ class SeasonTest : public GameTest {
                     press("BtnLoseIt");
                 }
             } else if (running->activeSceneName() == kSceneHome) {
-                choosePilot();
                 press("Btn_Play");
             }
         }
@@ -98,9 +99,9 @@ TEST_F(SeasonTest, AFreshInstallPlaysAWholeSeasonThroughTheRealMiniGames) {
         [this] { return running->Get<engine::UiSystem>()->LocateElement("Char1").has_value(); },
         30.0));
     running->Get<engine::ScriptedInput>()->ClickElement("Char1");
-    ASSERT_TRUE(RunUntil([this] { return running->Get<engine::UiSystem>()->LocateElement("BtnSelect")
-                                          .has_value(); },
-                         5.0));
+    ASSERT_TRUE(RunUntil(
+        [this] { return running->Get<engine::UiSystem>()->LocateElement("BtnSelect").has_value(); },
+        5.0));
     ASSERT_TRUE(RunUntil(
         [this] {
             running->Get<engine::ScriptedInput>()->ClickElement("BtnSelect");
