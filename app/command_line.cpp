@@ -39,6 +39,8 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
         ->check(CLI::NonNegativeNumber)
         ->needs(shot);
 
+    cli.add_option("--screenshots-of-all", parsed.screenshotsOfAll,
+                   "Write a PNG of every screen into this folder (offscreen), then stop");
     cli.add_flag("--autoplay", o.autoplay,
                  "Let the autopilot play (with --scene NAME: that mini-game once)");
     int levels = -1;

@@ -11,7 +11,8 @@ namespace app {
 
 struct ParsedCommandLine {
     engine::RunOptions options;
-    std::optional<int> exitCode;  // set when the program should stop now (help, bad arguments)
+    std::optional<int> exitCode;   // set when the program should stop now (help, bad arguments)
+    std::string screenshotsOfAll;  // --screenshots-of-all: write every screen's picture here
 };
 
 ParsedCommandLine ParseCommandLine(int argc, char** argv);

@@ -1,30 +1,34 @@
 // survival-days: parses the command line, opens the data folder, registers the scenes and runs
 // the chosen driver.
 
+#include <filesystem>
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "app/autoplay.h"
 #include "app/command_line.h"
 #include "app/engine_setup.h"
-#include "app/sandbox_scene.h"
-#include "app/screen_links.h"
-#include "minigames/minigame_table.h"
+#include "app/game_scenes.h"
+#include "app/screenshots.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/storage/player_prefs.h"
 #include "shell/core/game_enums.h"
-#include "shell/home/register_home.h"
-#include "shell/levels/register_levels.h"
-#include "shell/popups/register_popups.h"
-#include "shell/settings/register_settings.h"
-#include "shell/shell_scenes.h"
-#include "shell/skins/register_skins.h"
 
 int main(int argc, char** argv) {
     app::ParsedCommandLine parsed = app::ParseCommandLine(argc, argv);
     if (parsed.exitCode) return *parsed.exitCode;
     const engine::RunOptions& options = parsed.options;
+    if (!parsed.screenshotsOfAll.empty()) {
+        const std::vector<std::string> written =
+            app::WriteScreenshotsOfAll(parsed.screenshotsOfAll, options);
+        for (const std::string& file : written)
+            std::cout << "wrote "
+                      << (std::filesystem::path(parsed.screenshotsOfAll) / file).string() << "\n";
+        return written.size() == app::ScreenshotCount() ? 0 : 1;
+    }
 
     std::string error;
     std::optional<engine::PreferenceStore> store =
@@ -39,16 +43,8 @@ int main(int argc, char** argv) {
     engine::Random::InitState(options.seed);
     engine::Preferences::Install(engine, std::move(*store));
     app::InstallSubsystems(engine, options);
-    app::RegisterSandboxScene(engine);
-    game::RegisterShellPopups(engine);
-    game::RegisterLevelsAndTransition(engine);
-    game::RegisterSettingsPopups(engine);
-    game::RegisterSkinsPopup(engine);
-    game::RegisterHomeScene(engine);
-    game::RegisterMiniGames(engine, game::AllMiniGames(),
+    app::RegisterGameScenes(engine,
                             options.autoplay ? game::Pilot::Autopilot : game::Pilot::Person);
-    game::RegisterShellScenes(engine);
-    app::LinkShellScreens();
     app::InstallAutoplay(engine, options);
 
     // An autoplay of one mini-game still starts the shell, then goes straight into it.

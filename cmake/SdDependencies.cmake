@@ -14,23 +14,31 @@ if(SD_BUILD_BENCH)
   find_package(benchmark REQUIRED)
 endif()
 
-# Graphics, text, audio: found by the layers that need them, but declared here so that the
-# whole list of dependencies lives in one file.
-find_package(glfw3 3.3 QUIET)
-pkg_check_modules(GLESV2 QUIET IMPORTED_TARGET glesv2)
-pkg_check_modules(EGL QUIET IMPORTED_TARGET egl)
-pkg_check_modules(STB QUIET IMPORTED_TARGET stb)
-find_package(OpenAL QUIET)
+# Graphics, text, audio. scripts/setup installs every one of these; a missing one stops the
+# configuration with the name of what to install.
+find_package(glfw3 3.3 REQUIRED)
+pkg_check_modules(GLESV2 REQUIRED IMPORTED_TARGET glesv2)
+pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)
+pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+find_package(OpenAL REQUIRED)
+if(NOT TARGET OpenAL::OpenAL)
+  add_library(OpenAL::OpenAL INTERFACE IMPORTED)
+  target_include_directories(OpenAL::OpenAL INTERFACE ${OPENAL_INCLUDE_DIR})
+  target_link_libraries(OpenAL::OpenAL INTERFACE ${OPENAL_LIBRARY})
+endif()
 
 # Physics: CMake's own FindBullet (module mode); Debian's Bullet CONFIG file is broken.
-find_package(Bullet MODULE QUIET)
+find_package(Bullet MODULE REQUIRED)
 
 # Navigation: Debian ships no CMake config nor .pc for Recast/Detour.
 find_path(RECAST_INCLUDE_DIR Recast.h PATH_SUFFIXES recastnavigation)
 find_library(RECAST_LIB Recast)
 find_library(DETOUR_LIB Detour)
 find_library(DETOUR_CROWD_LIB DetourCrowd)
-if(RECAST_INCLUDE_DIR AND RECAST_LIB AND DETOUR_LIB AND DETOUR_CROWD_LIB AND NOT TARGET recast::recast)
+if(NOT (RECAST_INCLUDE_DIR AND RECAST_LIB AND DETOUR_LIB AND DETOUR_CROWD_LIB))
+  message(FATAL_ERROR "Recast/Detour not found: install librecast-dev (scripts/setup does)")
+endif()
+if(NOT TARGET recast::recast)
   add_library(recast::recast INTERFACE IMPORTED)
   target_include_directories(recast::recast INTERFACE ${RECAST_INCLUDE_DIR})
   target_link_libraries(recast::recast INTERFACE ${DETOUR_CROWD_LIB} ${DETOUR_LIB} ${RECAST_LIB})

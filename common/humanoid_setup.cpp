@@ -56,11 +56,14 @@ int DominantAxis(engine::Vec3 v) {
 
 engine::GameObject& MakeSolid(engine::World& world, std::string name, engine::Transform* parent,
                               engine::PrimitiveType shape, engine::Vec3 position,
-                              engine::Vec3 scale, engine::Vec4 color) {
+                              engine::Vec3 scale, engine::Vec4 color, engine::Vec4 emission) {
     engine::GameObject& go = world.CreateObject(std::move(name), parent);
     go.transform().SetLocalPosition(position);
     go.transform().SetLocalScale(scale);
-    go.AddComponent<engine::MeshRenderer>(engine::Mesh::Primitive(shape)).SetColor(color);
+    engine::Material material;
+    material.color = color;
+    material.emission = emission;
+    go.AddComponent<engine::MeshRenderer>(engine::Mesh::Primitive(shape), material);
     return go;
 }
 

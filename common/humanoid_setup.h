@@ -20,10 +20,12 @@ enum class PrimitiveType;
 
 namespace game {
 
-// A coloured primitive (box, sphere, cylinder...) at a local position and scale under `parent`.
+// A coloured primitive (box, sphere, cylinder...) at a local position and scale under `parent`,
+// glowing with `emission` if given.
 engine::GameObject& MakeSolid(engine::World& world, std::string name, engine::Transform* parent,
                               engine::PrimitiveType shape, engine::Vec3 position,
-                              engine::Vec3 scale, engine::Vec4 color);
+                              engine::Vec3 scale, engine::Vec4 color,
+                              engine::Vec4 emission = {0, 0, 0, 0});
 
 // Points the rig's part hooks at the renderer (a MeshRenderer per part, recoloured with the
 // look). Call once at start-up; headless runs may skip it.

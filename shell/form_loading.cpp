@@ -1,5 +1,7 @@
 #include "shell/form_loading.h"
 
+#include "shell/shell_services.h"
+
 #include "ads/firebase_manager.h"
 #include "ads/max_manager.h"
 #include "common/timer.h"
@@ -81,11 +83,7 @@ void Form_Loading::SelectCharacter(int idChar) {
 }
 
 void Form_Loading::PlayClick() {
-    if (GameManager::ins && GameManager::ins->soundManager) {
-        if (auto* sound = GameManager::ins->soundManager.Get()) {
-            sound->PlayClick();
-        }
-    }
+    services::PlayClick();
 }
 
 void Form_Loading::ReportReward() {

@@ -16,6 +16,7 @@
 #include "shell/form_loading.h"
 #include "shell/scene_manager.h"
 #include "shell/scene_setup.h"
+#include "shell/ui_kit.h"
 
 namespace game {
 namespace {
@@ -23,12 +24,6 @@ namespace {
 using engine::Vec2;
 using engine::Vec4;
 namespace ui = engine::ui;
-
-const Vec4 kBackground{0.07f, 0.09f, 0.16f, 1.0f};
-const Vec4 kPink{0.93f, 0.16f, 0.45f, 1.0f};
-const Vec4 kTeal{0.12f, 0.62f, 0.58f, 1.0f};
-const Vec4 kPanel{0.16f, 0.19f, 0.30f, 1.0f};
-const Vec4 kWhite{1, 1, 1, 1};
 
 void ConfigureAds(engine::World& world, MaxManager& max, AppOpenAdManager& appOpen) {
     const engine::ServiceConfig* config = world.engine().Get<engine::ServiceConfig>();
@@ -59,8 +54,8 @@ engine::GameObject& MakeSelectionPanel(engine::World& world, Form_Loading& form,
         const char* number;
         Vec4 color;
     };
-    const Card cards[] = {{"Char1", "001", kTeal},
-                          {"Char2", "456", kPink},
+    const Card cards[] = {{"Char1", "001", palette::kTeal},
+                          {"Char2", "456", palette::kPink},
                           {"Char3", "067", {0.95f, 0.65f, 0.15f, 1.0f}}};
     engine::Ref<engine::GameObject>* charSlots[] = {nullptr, &form.obj_Char1, &form.obj_Char2};
     engine::Ref<engine::GameObject>* markerSlots[] = {&form.obj_SelectChar1, &form.obj_SelectChar2,
@@ -69,7 +64,7 @@ engine::GameObject& MakeSelectionPanel(engine::World& world, Form_Loading& form,
     for (int i = 0; i < 3; ++i) {
         const Vec2 at{-340.0f + 340.0f * static_cast<float>(i), 60.0f};
         engine::Image& marker = ui::CreateImage(world, std::string("Selected") + cards[i].name,
-                                                panel.transform(), at, {320, 470}, kWhite);
+                                                panel.transform(), at, {320, 470}, palette::kWhite);
         marker.raycastTarget = false;
         *markerSlots[i] = engine::Ref<engine::GameObject>(marker.gameObject());
         marker.gameObject().SetActive(i == 0);  // the first character starts selected
@@ -88,8 +83,8 @@ engine::GameObject& MakeSelectionPanel(engine::World& world, Form_Loading& form,
             card.gameObject().SetActive(false);  // shown 0.8 s into the choice
         }
         if (i == 2) {
-            engine::Image& badge =
-                ui::CreateImage(world, "AdBadge", card.transform(), {90, 170}, {110, 70}, kPink);
+            engine::Image& badge = ui::CreateImage(world, "AdBadge", card.transform(), {90, 170},
+                                                   {110, 70}, palette::kPink);
             engine::Text& ad = ui::CreateText(world, "Label", badge.transform(), "AD");
             ad.fontSize = 40;
             ad.bold = true;
@@ -100,11 +95,11 @@ engine::GameObject& MakeSelectionPanel(engine::World& world, Form_Loading& form,
     form.obj_Char3 = engine::Ref<engine::GameObject>(panel.transform().Find("Char3")->gameObject());
     engine::Button& select =
         ui::CreateButton(world, "BtnSelect", panel.transform(), {0, -560}, {520, 150}, "SELECT");
-    if (auto* image = select.GetComponent<engine::Image>()) image->color = kPink;
+    if (auto* image = select.GetComponent<engine::Image>()) image->color = palette::kPink;
     if (auto* label = select.gameObject().GetComponentInChildren<engine::Text>(true)) {
         label->fontSize = 64;
         label->bold = true;
-        label->color = kWhite;
+        label->color = palette::kWhite;
     }
     select.onClick.AddListener([self] {
         if (self) self->Btn_Select();
@@ -120,13 +115,13 @@ void BuildLoadingForm(engine::World& world, SceneManager& nav, engine::Transform
     nav.formCurrent = engine::Ref<FormBase>(&form);
     nav.form_Loading = nav.formCurrent;
 
-    engine::Image& background =
-        ui::CreateImage(world, "Background", root.transform(), {0, 0}, {0, 0}, kBackground);
+    engine::Image& background = ui::CreateImage(world, "Background", root.transform(), {0, 0},
+                                                {0, 0}, palette::kBackground);
     RectOf(background).Stretch();
     engine::Text& name = ui::CreateText(world, "GameName", root.transform(), "SURVIVAL DAYS");
     name.fontSize = 110;
     name.bold = true;
-    name.color = kPink;
+    name.color = palette::kPink;
     RectOf(name).sizeDelta = {1000, 200};
     RectOf(name).anchoredPosition = {0, 700};
 
@@ -134,9 +129,9 @@ void BuildLoadingForm(engine::World& world, SceneManager& nav, engine::Transform
     engine::RectTransform& progress =
         ui::CreateElement(world, "ProccessLoading", root.transform(), {0, -700}, {800, 60});
     form.obj_ProccessLoading = engine::Ref<engine::GameObject>(progress.gameObject());
-    ui::CreateImage(world, "Track", progress.transform(), {0, 0}, {800, 60}, kPanel);
+    ui::CreateImage(world, "Track", progress.transform(), {0, 0}, {800, 60}, palette::kPanel);
     engine::Image& fill =
-        ui::CreateImage(world, "Fill", progress.transform(), {0, 0}, {0, 44}, kPink);
+        ui::CreateImage(world, "Fill", progress.transform(), {0, 0}, {0, 44}, palette::kPink);
     engine::RectTransform& fillRect = RectOf(fill);
     fillRect.SetAnchors({0, 0.5f}, {0, 0.5f});
     fillRect.pivot = {0, 0.5f};
@@ -169,7 +164,7 @@ void BuildLoadingForm(engine::World& world, SceneManager& nav, engine::Transform
 void BuildRunLongManagers(engine::World& world) {
     engine::GameObject& manager = world.CreateObject("GameManager");
     GameManager& gm = manager.AddComponent<GameManager>();
-    gm.listMiniGame = GameManager::DefaultCatalogue(world.engine().scenes());
+    gm.listMiniGame = GameManager::PlayOrder();
     gm.listSkins_Hair = DefaultHairCatalogue();
     gm.listSkins_Body = DefaultBodyCatalogue();
     manager.AddComponent<DataManager>();

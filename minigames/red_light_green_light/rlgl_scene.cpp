@@ -37,6 +37,7 @@
 #include "shell/core/data_manager.h"
 #include "shell/core/sound.h"
 #include "shell/scene_setup.h"
+#include "shell/ui_kit.h"
 
 namespace game {
 namespace {
@@ -48,22 +49,6 @@ namespace ui = engine::ui;
 
 const Vec4 kSand{0.86f, 0.76f, 0.58f, 1};
 const Vec4 kWall{0.93f, 0.55f, 0.62f, 1};
-const Vec4 kWhite{1, 1, 1, 1};
-const Vec4 kRed{0.9f, 0.1f, 0.12f, 1};
-const Vec4 kGreen{0.1f, 0.75f, 0.35f, 1};
-
-engine::GameObject& Shape(engine::World& world, const char* name, engine::Transform* parent,
-                          engine::PrimitiveType type, Vec3 at, Vec3 scale, Vec4 color,
-                          Vec4 emission = {0, 0, 0, 0}) {
-    engine::GameObject& o = world.CreateObject(name, parent);
-    o.transform().SetLocalPosition(at);
-    o.transform().SetLocalScale(scale);
-    engine::Material material;
-    material.color = color;
-    material.emission = emission;
-    o.AddComponent<engine::MeshRenderer>(engine::Mesh::Primitive(type), material);
-    return o;
-}
 
 // A sound object on its own child, playing clips of the game's sound catalogue.
 SoundObject& Sound(engine::World& world, const char* name, engine::Transform* parent,
@@ -80,17 +65,6 @@ SoundObject& Sound(engine::World& world, const char* name, engine::Transform* pa
         sound.listDataSound.push_back(data);
     }
     return sound;
-}
-
-engine::Text& Label(engine::World& world, const char* name, engine::Transform& parent,
-                    const char* text, float size, Vec2 box) {
-    engine::Text& t = ui::CreateText(world, name, parent, text);
-    t.fontSize = size;
-    t.bold = true;
-    t.color = kWhite;
-    t.raycastTarget = false;
-    RectOf(t).sizeDelta = box;
-    return t;
 }
 
 int ContestantNumber(int id) {
@@ -117,27 +91,29 @@ void AddNumber(engine::World& world, engine::Transform* anchor, int number, bool
 void BuildTrack(engine::World& world, const RlglSettings& s, RedLightGreenLight& match) {
     const float length = s.trackFar - s.trackNear;
     const float mid = 0.5f * (s.trackFar + s.trackNear);
-    engine::GameObject& ground = Shape(world, "Ground", nullptr, engine::PrimitiveType::Box,
-                                       {0, -0.5f, mid}, {s.trackWidth + 8.0f, 1, length}, kSand);
+    engine::GameObject& ground =
+        MakeSolid(world, "Ground", nullptr, engine::PrimitiveType::Box, {0, -0.5f, mid},
+                  {s.trackWidth + 8.0f, 1, length}, kSand);
     ground.AddComponent<engine::BoxCollider>();
     for (float side : {-1.0f, 1.0f}) {
-        engine::GameObject& wall =
-            Shape(world, "Wall", nullptr, engine::PrimitiveType::Box,
-                  {side * (0.5f * s.trackWidth + 1.0f), 3.0f, mid}, {1.0f, 6.0f, length}, kWall);
+        engine::GameObject& wall = MakeSolid(world, "Wall", nullptr, engine::PrimitiveType::Box,
+                                             {side * (0.5f * s.trackWidth + 1.0f), 3.0f, mid},
+                                             {1.0f, 6.0f, length}, kWall);
         wall.AddComponent<engine::BoxCollider>();
     }
-    Shape(world, "StartLine", nullptr, engine::PrimitiveType::Box, {0, 0.01f, s.startAreaZ},
-          {s.trackWidth, 0.02f, 0.4f}, kWhite);
-    Shape(world, "SafeLine", nullptr, engine::PrimitiveType::Box, {0, 0.01f, -90.0f},
-          {s.trackWidth, 0.02f, 0.15f}, {0.95f, 0.9f, 0.8f, 1});
-    engine::GameObject& finish = Shape(world, "Finish", nullptr, engine::PrimitiveType::Box,
-                                       {0, 0.01f, 60.0f}, {s.trackWidth, 0.02f, 0.6f}, kRed);
+    MakeSolid(world, "StartLine", nullptr, engine::PrimitiveType::Box, {0, 0.01f, s.startAreaZ},
+              {s.trackWidth, 0.02f, 0.4f}, palette::kWhite);
+    MakeSolid(world, "SafeLine", nullptr, engine::PrimitiveType::Box, {0, 0.01f, -90.0f},
+              {s.trackWidth, 0.02f, 0.15f}, {0.95f, 0.9f, 0.8f, 1});
+    engine::GameObject& finish =
+        MakeSolid(world, "Finish", nullptr, engine::PrimitiveType::Box, {0, 0.01f, 60.0f},
+                  {s.trackWidth, 0.02f, 0.6f}, palette::kRed);
     match.tran_Finish = engine::Ref<engine::GameObject>(finish);
     // A tree behind the doll, as in the playground.
-    Shape(world, "Trunk", nullptr, engine::PrimitiveType::Cylinder, {8, 4, s.dollZ + 8},
-          {1.2f, 4, 1.2f}, {0.45f, 0.3f, 0.18f, 1});
-    Shape(world, "Crown", nullptr, engine::PrimitiveType::Sphere, {8, 10, s.dollZ + 8}, {9, 7, 9},
-          {0.25f, 0.55f, 0.25f, 1});
+    MakeSolid(world, "Trunk", nullptr, engine::PrimitiveType::Cylinder, {8, 4, s.dollZ + 8},
+              {1.2f, 4, 1.2f}, {0.45f, 0.3f, 0.18f, 1});
+    MakeSolid(world, "Crown", nullptr, engine::PrimitiveType::Sphere, {8, 10, s.dollZ + 8},
+              {9, 7, 9}, {0.25f, 0.55f, 0.25f, 1});
 }
 
 // A straw dummy a contestant picks up by running into it.
@@ -145,10 +121,10 @@ engine::GameObject& BuildDummy(engine::World& world, engine::Transform* parent) 
     engine::GameObject& dummy = world.CreateObject("Dummy", parent);
     dummy.SetTag("Element");
     const Vec4 straw{0.85f, 0.72f, 0.4f, 1};
-    Shape(world, "Body", &dummy.transform(), engine::PrimitiveType::Box, {0, 0.55f, 0},
-          {0.45f, 0.7f, 0.2f}, straw);
-    Shape(world, "Head", &dummy.transform(), engine::PrimitiveType::Sphere, {0, 1.05f, 0},
-          {0.3f, 0.3f, 0.3f}, straw);
+    MakeSolid(world, "Body", &dummy.transform(), engine::PrimitiveType::Box, {0, 0.55f, 0},
+              {0.45f, 0.7f, 0.2f}, straw);
+    MakeSolid(world, "Head", &dummy.transform(), engine::PrimitiveType::Sphere, {0, 1.05f, 0},
+              {0.3f, 0.3f, 0.3f}, straw);
     auto& trigger = dummy.AddComponent<engine::BoxCollider>();
     trigger.SetIsTrigger(true);
     trigger.SetSize({1.0f, 1.6f, 1.0f});
@@ -182,15 +158,15 @@ Army& BuildGuard(engine::World& world, engine::Transform* parent, Vec3 at) {
     auto* rig = g.GetComponent<engine::HumanoidRig>();
     if (engine::Transform* head = rig->head()) {
         // The black mask over the face.
-        Shape(world, "Mask", head, engine::PrimitiveType::Sphere, {0, 0.02f, 0.02f},
-              {0.27f, 0.3f, 0.27f}, {0.05f, 0.05f, 0.06f, 1});
+        MakeSolid(world, "Mask", head, engine::PrimitiveType::Sphere, {0, 0.02f, 0.02f},
+                  {0.27f, 0.3f, 0.27f}, {0.05f, 0.05f, 0.06f, 1});
     }
     auto& animator = g.AddComponent<engine::Animator>(engine::HumanoidAnimatorController());
     Army& army = g.AddComponent<Army>();
     army.animator = engine::Ref<engine::Animator>(animator);
     engine::GameObject& flash =
-        Shape(world, "Flash", &g.transform(), engine::PrimitiveType::Sphere, {0.25f, 1.3f, 0.7f},
-              {0.3f, 0.3f, 0.3f}, {1, 0.9f, 0.4f, 1}, {1, 0.8f, 0.3f, 1});
+        MakeSolid(world, "Flash", &g.transform(), engine::PrimitiveType::Sphere,
+                  {0.25f, 1.3f, 0.7f}, {0.3f, 0.3f, 0.3f}, {1, 0.9f, 0.4f, 1}, {1, 0.8f, 0.3f, 1});
     flash.SetActive(false);
     army.obj_Flash = engine::Ref<engine::GameObject>(flash);
     return army;
@@ -209,9 +185,9 @@ void BuildGuards(engine::World& world, const RlglSettings& s, RedLightGreenLight
     // A bomb by the first guard on the left, and the pool its second-button blasts go to.
     world.CreateObject("ExplosionPool").AddComponent<engine::RagdollExplosionPool>();
     engine::GameObject& bomb =
-        Shape(world, "Bomb", nullptr, engine::PrimitiveType::Sphere,
-              {-s.guardX + 2.0f, 0.45f, s.guardZ0 - 2.0f}, {0.9f, 0.9f, 0.9f},
-              {0.12f, 0.12f, 0.14f, 1}, {0.5f, 0.05f, 0.02f, 1});
+        MakeSolid(world, "Bomb", nullptr, engine::PrimitiveType::Sphere,
+                  {-s.guardX + 2.0f, 0.45f, s.guardZ0 - 2.0f}, {0.9f, 0.9f, 0.9f},
+                  {0.12f, 0.12f, 0.14f, 1}, {0.5f, 0.05f, 0.02f, 1});
     bomb.AddComponent<engine::SphereCollider>();
     bomb.AddComponent<engine::Rigidbody>().SetIsKinematic(true);
     bomb.AddComponent<Bomb>();
@@ -224,10 +200,11 @@ void BuildGuards(engine::World& world, const RlglSettings& s, RedLightGreenLight
 
 engine::GameObject& Sign(engine::World& world, engine::Transform& parent, const char* name,
                          const char* text, Vec4 color) {
-    engine::Image& panel = ui::CreateImage(world, name, parent, {0, -330}, {560, 120}, color);
+    engine::Image& panel = ui::CreateImage(world, name, parent, {0, -470}, {560, 120}, color);
     RectOf(panel).SetAnchors({0.5f, 1}, {0.5f, 1});
     panel.raycastTarget = false;
-    Label(world, "Label", panel.transform(), text, 64, {560, 120});
+    MakeLabel(world, panel.transform(),
+              {.name = "Label", .text = text, .size = {560, 120}, .fontSize = 64, .bold = true});
     return panel.gameObject();
 }
 
@@ -279,10 +256,11 @@ RlglGamePlayForm& BuildForm(engine::World& world, SceneUi& scene, FormUI id) {
         RectOf(*clock).sizeDelta = {420, 150};
     }
 
-    engine::GameObject& red = Sign(world, root.transform(), "ImgRedLight", "RED LIGHT", kRed);
+    engine::GameObject& red =
+        Sign(world, root.transform(), "ImgRedLight", "RED LIGHT", palette::kRed);
     red.SetActive(false);
     engine::GameObject& green =
-        Sign(world, root.transform(), "ImgGreenLight", "GREEN LIGHT", kGreen);
+        Sign(world, root.transform(), "ImgGreenLight", "GREEN LIGHT", palette::kGreen);
     green.SetActive(false);
     form.obj_ImgRedLight = engine::Ref<engine::GameObject>(red);
     form.obj_ImgGreenLight = engine::Ref<engine::GameObject>(green);
@@ -293,10 +271,19 @@ RlglGamePlayForm& BuildForm(engine::World& world, SceneUi& scene, FormUI id) {
     engine::Image& finger =
         ui::CreateImage(world, "Finger", hint.transform(), {0, 60}, {150, 150}, {1, 1, 1, 0.85f});
     finger.raycastTarget = false;
-    engine::Text& hold = Label(world, "HoldToRun", hint.transform(), "HOLD TO RUN", 84, {900, 130});
+    engine::Text& hold = MakeLabel(world, hint.transform(),
+                                   {.name = "HoldToRun",
+                                    .text = "HOLD TO RUN",
+                                    .size = {900, 130},
+                                    .fontSize = 84,
+                                    .bold = true});
     RectOf(hold).anchoredPosition = {0, -110};
-    engine::Text& stop =
-        Label(world, "ReleaseToStop", hint.transform(), "LET GO TO STOP", 52, {900, 90});
+    engine::Text& stop = MakeLabel(world, hint.transform(),
+                                   {.name = "ReleaseToStop",
+                                    .text = "LET GO TO STOP",
+                                    .size = {900, 90},
+                                    .fontSize = 52,
+                                    .bold = true});
     RectOf(stop).anchoredPosition = {0, -200};
     form.obj_Hint = engine::Ref<engine::GameObject>(hint.gameObject());
     form.soundLast10Serconds = engine::Ref<SoundObject>(
@@ -372,8 +359,8 @@ PlayerBase& BuildContestant(engine::World& world, engine::Transform* parent, int
         p.outlineParts.emplace_back(part);
 
     engine::GameObject& blood =
-        Shape(world, "Blood", &root.transform(), engine::PrimitiveType::Cylinder, {0, 0.02f, -0.7f},
-              {0.9f, 0.01f, 1.1f}, {0.45f, 0.02f, 0.03f, 1});
+        MakeSolid(world, "Blood", &root.transform(), engine::PrimitiveType::Cylinder,
+                  {0, 0.02f, -0.7f}, {0.9f, 0.01f, 1.1f}, {0.45f, 0.02f, 0.03f, 1});
     blood.SetActive(false);
     p.effectBlood = engine::Ref<engine::GameObject>(blood);
     p.audio_Die = engine::Ref<SoundObject>(Sound(world, "AudioDie", &root.transform(), {"shot"}));
@@ -401,39 +388,41 @@ Doll& BuildDoll(engine::World& world, RedLightGreenLight& match, const RlglSetti
     const Vec4 shirt{0.98f, 0.85f, 0.25f, 1};
     const Vec4 skin{0.98f, 0.82f, 0.7f, 1};
     const Vec4 hair{0.08f, 0.06f, 0.05f, 1};
-    Shape(world, "Dress", r, engine::PrimitiveType::Cone, {0, 2.8f, 0}, {5.2f, 5.6f, 5.2f}, dress);
-    Shape(world, "Shirt", r, engine::PrimitiveType::Cylinder, {0, 6.1f, 0}, {2.5f, 1.0f, 1.8f},
-          shirt);
+    MakeSolid(world, "Dress", r, engine::PrimitiveType::Cone, {0, 2.8f, 0}, {5.2f, 5.6f, 5.2f},
+              dress);
+    MakeSolid(world, "Shirt", r, engine::PrimitiveType::Cylinder, {0, 6.1f, 0}, {2.5f, 1.0f, 1.8f},
+              shirt);
     for (float side : {-1.0f, 1.0f}) {
-        engine::GameObject& arm = Shape(world, "Arm", r, engine::PrimitiveType::Capsule,
-                                        {side * 1.55f, 5.4f, 0}, {0.6f, 1.5f, 0.6f}, skin);
+        engine::GameObject& arm = MakeSolid(world, "Arm", r, engine::PrimitiveType::Capsule,
+                                            {side * 1.55f, 5.4f, 0}, {0.6f, 1.5f, 0.6f}, skin);
         arm.transform().SetLocalEulerAngles({0, 0, side * 12.0f});
-        Shape(world, "Shoe", r, engine::PrimitiveType::Box, {side * 0.7f, 0.25f, 0.3f},
-              {0.8f, 0.5f, 1.4f}, {0.2f, 0.1f, 0.08f, 1});
+        MakeSolid(world, "Shoe", r, engine::PrimitiveType::Box, {side * 0.7f, 0.25f, 0.3f},
+                  {0.8f, 0.5f, 1.4f}, {0.2f, 0.1f, 0.08f, 1});
     }
     // The head turns on its pivot at the neck; yaw 0 looks away from the track.
     engine::GameObject& head = world.CreateObject("HeadPivot", r);
     head.transform().SetLocalPosition({0, 7.1f, 0});
     doll.head = engine::Ref<engine::GameObject>(head);
     engine::Transform* h = &head.transform();
-    Shape(world, "Face", h, engine::PrimitiveType::Sphere, {0, 1.3f, 0}, {2.5f, 2.5f, 2.5f}, skin);
-    Shape(world, "Hair", h, engine::PrimitiveType::Sphere, {0, 1.5f, -0.22f}, {2.65f, 2.6f, 2.5f},
-          hair);
-    Shape(world, "Fringe", h, engine::PrimitiveType::Box, {0, 2.25f, 0.8f}, {2.1f, 0.6f, 0.9f},
-          hair);
+    MakeSolid(world, "Face", h, engine::PrimitiveType::Sphere, {0, 1.3f, 0}, {2.5f, 2.5f, 2.5f},
+              skin);
+    MakeSolid(world, "Hair", h, engine::PrimitiveType::Sphere, {0, 1.5f, -0.22f},
+              {2.65f, 2.6f, 2.5f}, hair);
+    MakeSolid(world, "Fringe", h, engine::PrimitiveType::Box, {0, 2.25f, 0.8f}, {2.1f, 0.6f, 0.9f},
+              hair);
     for (float side : {-1.0f, 1.0f}) {
-        Shape(world, "Bunch", h, engine::PrimitiveType::Sphere, {side * 1.35f, 1.2f, -0.3f},
-              {0.9f, 1.4f, 0.9f}, hair);
-        Shape(world, "Eye", h, engine::PrimitiveType::Sphere, {side * 0.45f, 1.45f, 1.12f},
-              {0.38f, 0.42f, 0.2f}, {0.06f, 0.05f, 0.05f, 1});
-        Shape(world, "Cheek", h, engine::PrimitiveType::Sphere, {side * 0.8f, 1.0f, 1.0f},
-              {0.4f, 0.25f, 0.15f}, {0.98f, 0.55f, 0.55f, 1});
+        MakeSolid(world, "Bunch", h, engine::PrimitiveType::Sphere, {side * 1.35f, 1.2f, -0.3f},
+                  {0.9f, 1.4f, 0.9f}, hair);
+        MakeSolid(world, "Eye", h, engine::PrimitiveType::Sphere, {side * 0.45f, 1.45f, 1.12f},
+                  {0.38f, 0.42f, 0.2f}, {0.06f, 0.05f, 0.05f, 1});
+        MakeSolid(world, "Cheek", h, engine::PrimitiveType::Sphere, {side * 0.8f, 1.0f, 1.0f},
+                  {0.4f, 0.25f, 0.15f}, {0.98f, 0.55f, 0.55f, 1});
     }
     engine::GameObject& eyes = world.CreateObject("EffectEye", h);
     for (float side : {-1.0f, 1.0f}) {
-        Shape(world, "Glow", &eyes.transform(), engine::PrimitiveType::Sphere,
-              {side * 0.45f, 1.45f, 1.2f}, {0.42f, 0.46f, 0.22f}, {1, 0.1f, 0.05f, 1},
-              {1, 0.15f, 0.05f, 1});
+        MakeSolid(world, "Glow", &eyes.transform(), engine::PrimitiveType::Sphere,
+                  {side * 0.45f, 1.45f, 1.2f}, {0.42f, 0.46f, 0.22f}, {1, 0.1f, 0.05f, 1},
+                  {1, 0.15f, 0.05f, 1});
     }
     eyes.SetActive(false);
     doll.obj_EffectEye = engine::Ref<engine::GameObject>(eyes);

@@ -1,5 +1,7 @@
 #include "shell/core/game_manager.h"
 
+#include <algorithm>
+
 #include "platform/core/application.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -89,7 +91,12 @@ MiniGame GameManager::MiniGameAt(int level) const {
 
 std::string GameManager::ChooseSceneForCurrentLevel() {
     const int level = DataManager::ins ? DataManager::ins->gameSave.level : 0;
-    MiniGame chosen = levelCheat != MiniGame::None ? levelCheat : MiniGameAt(level);
+    // A level whose mini-game this build lacks plays the next one that exists; the stored level
+    // and markers stay as they are, so a later build with every scene takes up the right game.
+    MiniGame chosen =
+        levelCheat != MiniGame::None
+            ? levelCheat
+            : (MiniGameAt(level) == MiniGame::None ? MiniGame::None : PlayableFrom(level));
     if (chosen == MiniGame::None) {
         engine::Log::Error("Level {} has no mini-game in the catalogue", level);
         return {};
@@ -101,8 +108,8 @@ std::string GameManager::ChooseSceneForCurrentLevel() {
     return isLoading2 ? std::string(kSceneLoading2) : std::string(NameOf(formGamePlay));
 }
 
-std::vector<MiniGame> GameManager::DefaultCatalogue(const engine::SceneRegistry& scenes) {
-    static constexpr MiniGame kPlayOrder[] = {
+std::vector<MiniGame> GameManager::DefaultCatalogue() {
+    return {
         MiniGame::RedLightGreenLight_reskin,
         MiniGame::Tachkeo_reskin,
         MiniGame::TugOfWar_Reskin,
@@ -113,11 +120,27 @@ std::vector<MiniGame> GameManager::DefaultCatalogue(const engine::SceneRegistry&
         MiniGame::MoveStopMove_End_ios,
         MiniGame::Scene_TeamUp1,
     };
-    std::vector<MiniGame> catalogue;
-    for (MiniGame m : kPlayOrder) {
-        if (scenes.Contains(NameOf(m))) catalogue.push_back(m);
+}
+
+std::vector<MiniGame>& GameManager::PlayOrder() {
+    static std::vector<MiniGame> order = DefaultCatalogue();
+    return order;
+}
+
+MiniGame GameManager::PlayableFrom(int level) {
+    const int size = static_cast<int>(listMiniGame.size());
+    const engine::SceneRegistry& scenes = world().engine().scenes();
+    for (int step = 0; step < size; ++step) {
+        const MiniGame candidate = MiniGameAt((level + step) % size);
+        if (scenes.Contains(NameOf(candidate))) return candidate;
+        if (std::find(warnedMissing_.begin(), warnedMissing_.end(), candidate) ==
+            warnedMissing_.end()) {
+            warnedMissing_.push_back(candidate);
+            engine::Log::Warning("{} has no scene in this build; its level is passed over",
+                                 NameOf(candidate));
+        }
     }
-    return catalogue;
+    return MiniGame::None;
 }
 
 }  // namespace game

@@ -58,11 +58,17 @@ class GameManager : public engine::Behaviour {
     // The catalogue position's mini-game, or None past the end.
     MiniGame MiniGameAt(int level) const;
 
-    // The season's play order, keeping only mini-games whose scenes are registered.
-    static std::vector<MiniGame> DefaultCatalogue(const engine::SceneRegistry& scenes);
+    // The season's play order: the catalogue every new game manager takes. Stored levels and
+    // result markers are positions in it. Tests may put their own catalogue here.
+    static std::vector<MiniGame>& PlayOrder();
+    // The fixed play order the game ships with.
+    static std::vector<MiniGame> DefaultCatalogue();
 
   private:
     engine::Routine OneSecondClock();
+    // The first catalogue entry from `level` on (wrapping) whose scene exists; None if none does.
+    MiniGame PlayableFrom(int level);
+    std::vector<MiniGame> warnedMissing_;
 };
 
 }  // namespace game

@@ -136,9 +136,12 @@ void Form_Home::ShowOffer() {
     if (!offered) return;
     SetText(txt_Offer, OfferCaption(save.victoryAllCount));
     if (save.isShowOffer) {
-        save.isShowOffer = false;
-        dm->SaveGame();  // once only, even if the app is closed while the popup shows
+        // The popup reads the flag as it opens (the automatic showing holds back its decline
+        // button), so it is cleared after, and saved: once only, even if the app is closed
+        // while the popup shows.
         if (SceneManager::ins) SceneManager::ins->ShowPopup_Offer();
+        save.isShowOffer = false;
+        dm->SaveGame();
     }
 }
 

@@ -1,5 +1,7 @@
 #include "shell/home/home_stage.h"
+
 #include "common/humanoid_setup.h"
+#include "shell/kit/player_look.h"
 
 #include <string>
 
@@ -131,6 +133,7 @@ void BuildHomeStage(engine::World& world, Form_Home& form, const engine::Templat
         animator->SetInteger("Pose_InHome", 1);
     }
     form.myPlayerHome = engine::Ref<engine::GameObject>(player);
+    DressAsPlayer(player);  // the worn skins and number, re-dressed when they change
 
     // AI contestants in two loose rows behind the player.
     struct Place {

@@ -6,6 +6,7 @@
 #include "shell/home/form_home.h"
 #include "shell/home/home_stage.h"
 #include "shell/scene_setup.h"
+#include "shell/ui_kit.h"
 
 namespace game {
 namespace {
@@ -14,11 +15,7 @@ using engine::Vec2;
 using engine::Vec4;
 namespace ui = engine::ui;
 
-const Vec4 kPink{0.93f, 0.16f, 0.45f, 1.0f};
-const Vec4 kTeal{0.12f, 0.62f, 0.58f, 1.0f};
-const Vec4 kGold{1.0f, 0.78f, 0.12f, 1.0f};
 const Vec4 kShade{0.0f, 0.0f, 0.0f, 0.5f};
-const Vec4 kWhite{1, 1, 1, 1};
 
 // Places an element relative to a corner or edge of the screen.
 void Anchor(engine::Behaviour& part, Vec2 anchor, Vec2 position, Vec2 size) {
@@ -26,34 +23,6 @@ void Anchor(engine::Behaviour& part, Vec2 anchor, Vec2 position, Vec2 size) {
     rect.SetAnchors(anchor, anchor);
     rect.anchoredPosition = position;
     rect.sizeDelta = size;
-}
-
-engine::Text& Label(engine::World& world, const char* name, engine::Transform& parent,
-                    std::string text, float fontSize, Vec2 anchor, Vec2 position, Vec2 size) {
-    engine::Text& label = ui::CreateText(world, name, parent, std::move(text));
-    label.fontSize = fontSize;
-    label.bold = true;
-    label.raycastTarget = false;
-    Anchor(label, anchor, position, size);
-    return label;
-}
-
-template <typename Handler>
-engine::Button& Button(engine::World& world, const char* name, engine::Transform& parent,
-                       const char* caption, Vec4 color, float fontSize, Vec2 anchor, Vec2 position,
-                       Vec2 size, engine::Ref<Form_Home> form, Handler handler) {
-    engine::Button& button = ui::CreateButton(world, name, parent, {0, 0}, size, caption);
-    Anchor(button, anchor, position, size);
-    if (auto* image = button.GetComponent<engine::Image>()) image->color = color;
-    if (auto* label = button.gameObject().GetComponentInChildren<engine::Text>(true)) {
-        label->fontSize = fontSize;
-        label->bold = true;
-        label->color = kWhite;
-    }
-    button.onClick.AddListener([form, handler] {
-        if (form) (form.Get()->*handler)();
-    });
-    return button;
 }
 
 void BuildHomeForm(engine::World& world, SceneUi& scene, const engine::Template& coin) {
@@ -73,24 +42,65 @@ void BuildHomeForm(engine::World& world, SceneUi& scene, const engine::Template&
     Anchor(goldBack, topLeft, {205, -90}, {330, 100});
     form.obj_Gold = engine::Ref<engine::GameObject>(goldBack.gameObject());
     engine::Image& coinIcon =
-        ui::CreateImage(world, "Icon", goldBack.transform(), {-120, 0}, {70, 70}, kGold);
+        ui::CreateImage(world, "Icon", goldBack.transform(), {-120, 0}, {70, 70}, palette::kGold);
     coinIcon.raycastTarget = false;
-    engine::Text& gold =
-        Label(world, "txt_Gold", goldBack.transform(), "0", 60, {0.5f, 0.5f}, {40, 0}, {230, 90});
+    engine::Text& gold = MakeLabel(world, goldBack.transform(),
+                                   {.name = "txt_Gold",
+                                    .text = "0",
+                                    .at = {40, 0},
+                                    .size = {230, 90},
+                                    .fontSize = 60,
+                                    .bold = true,
+                                    .anchor = {0.5f, 0.5f}});
     form.txt_Gold = engine::Ref<engine::Text>(gold);
 
-    Button(world, "Btn_Settings", t, "SETTINGS", kShade, 38, topRight, {-150, -90}, {240, 100},
-           self, &Form_Home::Btn_Settings);
+    MakeButton(world, t,
+               {.name = "Btn_Settings",
+                .caption = "SETTINGS",
+                .at = {-150, -90},
+                .size = {240, 100},
+                .color = kShade,
+                .fontSize = 38,
+                .onClick = CallOn(form, &Form_Home::Btn_Settings),
+                .anchor = topRight});
 
     // Day and level counters, top centre.
-    Label(world, "txt_DayCaption", t, "DAY ", 56, top, {0, -225}, {400, 80});
-    engine::Text& day = Label(world, "txt_Day", t, "1/1", 120, top, {0, -330}, {600, 140});
-    day.color = kPink;
+    MakeLabel(world, t,
+              {.name = "txt_DayCaption",
+               .text = "DAY ",
+               .at = {0, -225},
+               .size = {400, 80},
+               .fontSize = 56,
+               .bold = true,
+               .anchor = top});
+    engine::Text& day = MakeLabel(world, t,
+                                  {.name = "txt_Day",
+                                   .text = "1/1",
+                                   .at = {0, -330},
+                                   .size = {600, 140},
+                                   .fontSize = 120,
+                                   .bold = true,
+                                   .anchor = top});
+    day.color = palette::kPink;
     form.txt_Day = engine::Ref<engine::Text>(day);
-    engine::Text& level = Label(world, "txt_Level", t, "Level 1", 64, top, {0, -440}, {600, 90});
+    engine::Text& level = MakeLabel(world, t,
+                                    {.name = "txt_Level",
+                                     .text = "Level 1",
+                                     .at = {0, -440},
+                                     .size = {600, 90},
+                                     .fontSize = 64,
+                                     .bold = true,
+                                     .anchor = top});
     form.txt_Level = engine::Ref<engine::Text>(level);
-    engine::Text& season = Label(world, "txt_Season", t, "", 52, top, {0, -525}, {600, 80});
-    season.color = kGold;
+    engine::Text& season = MakeLabel(world, t,
+                                     {.name = "txt_Season",
+                                      .text = "",
+                                      .at = {0, -525},
+                                      .size = {600, 80},
+                                      .fontSize = 52,
+                                      .bold = true,
+                                      .anchor = top});
+    season.color = palette::kGold;
     season.gameObject().SetActive(false);
     form.txt_Season = engine::Ref<engine::Text>(season);
 
@@ -99,26 +109,60 @@ void BuildHomeForm(engine::World& world, SceneUi& scene, const engine::Template&
         ui::CreateImage(world, "PiggyBank", t, {0, 0}, {300, 90}, {0.93f, 0.16f, 0.45f, 0.85f});
     piggyBack.raycastTarget = false;
     Anchor(piggyBack, {0.5f, 0.5f}, {300, -575}, {260, 80});
-    engine::Text& piggy = Label(world, "txt_PiggyBank", piggyBack.transform(), "0$", 52,
-                                {0.5f, 0.5f}, {0, 0}, {260, 80});
+    engine::Text& piggy = MakeLabel(world, piggyBack.transform(),
+                                    {.name = "txt_PiggyBank",
+                                     .text = "0$",
+                                     .at = {0, 0},
+                                     .size = {260, 80},
+                                     .fontSize = 52,
+                                     .bold = true,
+                                     .anchor = {0.5f, 0.5f}});
     form.txt_PiggyBank = engine::Ref<engine::Text>(piggy);
 
     // Buttons, bottom.
-    engine::Button& skin = Button(world, "Btn_Skin", t, "SKINS", kTeal, 44, bottom, {-405, 200},
-                                  {230, 150}, self, &Form_Home::Btn_Skin);
+    engine::Button& skin = MakeButton(world, t,
+                                      {.name = "Btn_Skin",
+                                       .caption = "SKINS",
+                                       .at = {-405, 200},
+                                       .size = {230, 150},
+                                       .color = palette::kTeal,
+                                       .fontSize = 44,
+                                       .onClick = CallOn(form, &Form_Home::Btn_Skin),
+                                       .anchor = bottom});
     form.obj_BtnSkin = engine::Ref<engine::GameObject>(skin.gameObject());
-    Button(world, "Btn_Levels", t, "LEVELS", kTeal, 44, bottom, {405, 200}, {230, 150}, self,
-           &Form_Home::Btn_Levels);
-    engine::Button& offer = Button(world, "Btn_Offer", t, "OFFER", kGold, 34, topLeft, {165, -260},
-                                   {290, 120}, self, &Form_Home::Btn_Offer);
+    MakeButton(world, t,
+               {.name = "Btn_Levels",
+                .caption = "LEVELS",
+                .at = {405, 200},
+                .size = {230, 150},
+                .color = palette::kTeal,
+                .fontSize = 44,
+                .onClick = CallOn(form, &Form_Home::Btn_Levels),
+                .anchor = bottom});
+    engine::Button& offer = MakeButton(world, t,
+                                       {.name = "Btn_Offer",
+                                        .caption = "OFFER",
+                                        .at = {165, -260},
+                                        .size = {290, 120},
+                                        .color = palette::kGold,
+                                        .fontSize = 34,
+                                        .onClick = CallOn(form, &Form_Home::Btn_Offer),
+                                        .anchor = topLeft});
     if (auto* caption = offer.gameObject().GetComponentInChildren<engine::Text>(true)) {
         caption->color = {0.25f, 0.12f, 0.0f, 1.0f};
         form.txt_Offer = engine::Ref<engine::Text>(caption);
     }
     form.obj_BtnOffer = engine::Ref<engine::GameObject>(offer.gameObject());
     offer.gameObject().SetActive(false);
-    Button(world, "Btn_Play", t, "PLAY", kPink, 96, bottom, {0, 200}, {540, 180}, self,
-           &Form_Home::Btn_Play);
+    MakeButton(world, t,
+               {.name = "Btn_Play",
+                .caption = "PLAY",
+                .at = {0, 200},
+                .size = {540, 180},
+                .color = palette::kPink,
+                .fontSize = 96,
+                .onClick = CallOn(form, &Form_Home::Btn_Play),
+                .anchor = bottom});
 
     // The cover that hides the stage while it is built; it fades out by itself.
     engine::Image& cover =

@@ -11,23 +11,10 @@
 #include "shell/core/data_manager.h"
 #include "shell/core/game_manager.h"
 #include "shell/scene_manager.h"
+#include "shell/ui_kit.h"
 
 namespace game {
-namespace {
-
-engine::Text& Label(engine::World& world, const char* name, engine::Transform& parent,
-                    engine::Vec2 at, engine::Vec2 size, float fontSize) {
-    engine::Text& text = engine::ui::CreateText(world, name, parent, "");
-    text.fontSize = fontSize;
-    text.bold = true;
-    text.raycastTarget = false;
-    RectOf(text).SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
-    RectOf(text).sizeDelta = size;
-    RectOf(text).anchoredPosition = at;
-    return text;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 std::string Form_GamePlay::FormatCountdown(int seconds) {
     if (seconds < 0) seconds = 0;
@@ -133,13 +120,31 @@ Form_GamePlay& BuildGamePlayFormOn(engine::World& world, SceneUi& scene, FormUI 
     levelBack.raycastTarget = false;
     RectOf(levelBack).SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
     RectOf(levelBack).anchoredPosition = {0, -150};
-    engine::Text& level = Label(world, "txt_Level", root.transform(), {0, -150}, {360, 90}, 56);
+    engine::Text& level = MakeLabel(world, root.transform(),
+                                    {.name = "txt_Level",
+                                     .at = {0, -150},
+                                     .size = {360, 90},
+                                     .fontSize = 56,
+                                     .bold = true,
+                                     .anchor = {0.5f, 1.0f}});
     form.txt_Level = engine::Ref<engine::Text>(level);
 
-    engine::Text& time = Label(world, "txt_Time", root.transform(), {0, -260}, {400, 110}, 84);
+    engine::Text& time = MakeLabel(world, root.transform(),
+                                   {.name = "txt_Time",
+                                    .at = {0, -260},
+                                    .size = {400, 110},
+                                    .fontSize = 84,
+                                    .bold = true,
+                                    .anchor = {0.5f, 1.0f}});
     form.txt_Time = engine::Ref<engine::Text>(time);
 
-    engine::Text& rank = Label(world, "txt_Top", root.transform(), {0, -370}, {400, 90}, 60);
+    engine::Text& rank = MakeLabel(world, root.transform(),
+                                   {.name = "txt_Top",
+                                    .at = {0, -370},
+                                    .size = {400, 90},
+                                    .fontSize = 60,
+                                    .bold = true,
+                                    .anchor = {0.5f, 1.0f}});
     rank.color = {1.0f, 0.85f, 0.25f, 1.0f};
     rank.gameObject().SetActive(false);
     form.txt_Top = engine::Ref<engine::Text>(rank);

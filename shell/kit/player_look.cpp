@@ -30,8 +30,8 @@ PlayerSkinManager& SkinsOf(engine::GameObject& figure) {
 
 PlayerSkinManager& DressAsPlayer(engine::GameObject& figure) {
     PlayerSkinManager& skins = SkinsOf(figure);
-    skins.isUser = true;
     AdoptFrontNumber(figure, skins);
+    skins.BecomeUser();
     return skins;
 }
 

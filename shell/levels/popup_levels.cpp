@@ -7,21 +7,11 @@
 #include "shell/core/game_manager.h"
 #include "shell/core/sound.h"
 #include "shell/scene_manager.h"
+#include "shell/shell_services.h"
+#include "shell/ui_kit.h"
 
 namespace game {
-namespace {
-
-void PlayClick() {
-    GameManager* gm = GameManager::ins.Get();
-    if (gm == nullptr) return;
-    if (auto* sound = gm->soundManager.Get()) sound->PlayClick();
-}
-
-void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
-    if (engine::GameObject* o = object.Get()) o->SetActive(active);
-}
-
-}  // namespace
+namespace {}  // namespace
 
 std::string MiniGameTitle(MiniGame game) {
     switch (game) {
@@ -101,7 +91,7 @@ void Popup_Levels::Show() {
 }
 
 void Popup_Levels::Btn_PlayMiniGame(Card_Minigame& card) {
-    PlayClick();
+    services::PlayClick();
     DataManager* dm = DataManager::ins.Get();
     GameManager* gm = GameManager::ins.Get();
     if (dm == nullptr || gm == nullptr) return;
@@ -125,7 +115,7 @@ void Popup_Levels::Btn_PlayMiniGame(Card_Minigame& card) {
 }
 
 void Popup_Levels::Btn_Close() {
-    PlayClick();
+    services::PlayClick();
     Close(true);
 }
 

@@ -11,6 +11,7 @@
 #include "shell/levels/popup_levels.h"
 #include "shell/levels/transition_stage.h"
 #include "shell/scene_setup.h"
+#include "shell/ui_kit.h"
 
 namespace game {
 namespace {
@@ -19,27 +20,9 @@ namespace ui = engine::ui;
 using engine::Vec2;
 using engine::Vec4;
 
-const Vec4 kWhite{1, 1, 1, 1};
-const Vec4 kPanel{0.14f, 0.16f, 0.26f, 0.97f};
-const Vec4 kPink{0.93f, 0.16f, 0.45f, 1};
-const Vec4 kShade{0.05f, 0.05f, 0.09f, 0.85f};
-
 constexpr float kCardWidth = 840.0f;
 constexpr float kCardHeight = 190.0f;
 constexpr float kCardGap = 26.0f;
-
-engine::Text& Label(engine::World& world, std::string name, engine::Transform& parent,
-                    std::string text, Vec2 at, Vec2 size, float fontSize, Vec4 color = kWhite) {
-    engine::Text& label = ui::CreateText(world, std::move(name), parent, std::move(text));
-    engine::RectTransform& rect = RectOf(label);
-    rect.sizeDelta = size;
-    rect.anchoredPosition = at;
-    label.fontSize = fontSize;
-    label.color = color;
-    label.bold = true;
-    label.raycastTarget = false;
-    return label;
-}
 
 Card_Minigame& MakeCard(engine::World& world, Popup_Levels& popup, engine::Transform& content,
                         int index, MiniGame game) {
@@ -57,11 +40,22 @@ Card_Minigame& MakeCard(engine::World& world, Popup_Levels& popup, engine::Trans
         card.image_Background = engine::Ref<engine::Image>(*image);
     }
     engine::Transform& t = button.transform();
-    card.text_Name = engine::Ref<engine::Text>(
-        Label(world, "Name", t, MiniGameTitle(game), {0, 18}, {620, 80}, 54));
+    card.text_Name = engine::Ref<engine::Text>(MakeLabel(world, t,
+                                                         {.name = "Name",
+                                                          .text = MiniGameTitle(game),
+                                                          .at = {0, 18},
+                                                          .size = {620, 80},
+                                                          .fontSize = 54,
+                                                          .bold = true}));
     card.text_Level =
-        engine::Ref<engine::Text>(Label(world, "Level", t, "Level " + std::to_string(index + 1),
-                                        {0, -50}, {620, 60}, 40, {0.92f, 0.94f, 1.0f, 1}));
+        engine::Ref<engine::Text>(MakeLabel(world, t,
+                                            {.name = "Level",
+                                             .text = "Level " + std::to_string(index + 1),
+                                             .at = {0, -50},
+                                             .size = {620, 60},
+                                             .fontSize = 40,
+                                             .color = {0.92f, 0.94f, 1.0f, 1},
+                                             .bold = true}));
 
     // The lock: a shackle over a body with a keyhole, on the card's right.
     engine::RectTransform& lock = ui::CreateElement(world, "Lock", t, {330, 0}, {110, 130});
@@ -83,8 +77,14 @@ Card_Minigame& MakeCard(engine::World& world, Popup_Levels& popup, engine::Trans
     engine::Image& current = ui::CreateImage(world, "Current", t, {-kCardWidth * 0.5f + 70, 71},
                                              {130, 44}, {1.0f, 0.82f, 0.2f, 1});
     current.raycastTarget = false;
-    Label(world, "Label", current.transform(), "NOW", {0, 0}, {130, 44}, 30,
-          {0.25f, 0.12f, 0.05f, 1});
+    MakeLabel(world, current.transform(),
+              {.name = "Label",
+               .text = "NOW",
+               .at = {0, 0},
+               .size = {130, 44},
+               .fontSize = 30,
+               .color = {0.25f, 0.12f, 0.05f, 1},
+               .bold = true});
     card.obj_Current = engine::Ref<engine::GameObject>(current.gameObject());
     current.gameObject().SetActive(false);
 
@@ -111,16 +111,24 @@ engine::GameObject& BuildPopupLevels(engine::World& world) {
     engine::Image& border =
         ui::CreateImage(world, "PanelBorder", top, {0, 0}, {956, 1636}, {1, 1, 1, 0.18f});
     border.raycastTarget = false;
-    engine::Image& panel = ui::CreateImage(world, "Panel", top, {0, 0}, {940, 1620}, kPanel);
+    engine::Image& panel =
+        ui::CreateImage(world, "Panel", top, {0, 0}, {940, 1620}, palette::kPanel);
     engine::Transform& p = panel.transform();
-    Label(world, "Title", p, "LEVELS", {0, 715}, {700, 130}, 96, {1.0f, 0.82f, 0.2f, 1});
+    MakeLabel(world, p,
+              {.name = "Title",
+               .text = "LEVELS",
+               .at = {0, 715},
+               .size = {700, 130},
+               .fontSize = 96,
+               .color = {1.0f, 0.82f, 0.2f, 1},
+               .bold = true});
 
     engine::Button& close = ui::CreateButton(world, "BtnClose", p, {390, 715}, {110, 110}, "X");
-    if (auto* image = close.GetComponent<engine::Image>()) image->color = kPink;
+    if (auto* image = close.GetComponent<engine::Image>()) image->color = palette::kPink;
     if (auto* label = close.gameObject().GetComponentInChildren<engine::Text>(true)) {
         label->fontSize = 64;
         label->bold = true;
-        label->color = kWhite;
+        label->color = palette::kWhite;
     }
     const engine::Ref<Popup_Levels> self(popup);
     close.onClick.AddListener([self] {
@@ -134,7 +142,7 @@ engine::GameObject& BuildPopupLevels(engine::World& world) {
     engine::ScrollRect& scroll =
         ui::CreateScrollView(world, "Scroll", p, {0, -50}, {880, 1400}, contentHeight);
     popup.scroll = engine::Ref<engine::ScrollRect>(scroll);
-    if (auto* view = scroll.GetComponent<engine::Image>()) view->color = kShade;
+    if (auto* view = scroll.GetComponent<engine::Image>()) view->color = palette::kShade;
     engine::Transform& content = scroll.content ? scroll.content->transform() : scroll.transform();
     for (std::size_t i = 0; i < catalogue.size(); ++i) {
         Card_Minigame& card = MakeCard(world, popup, content, static_cast<int>(i), catalogue[i]);
@@ -157,8 +165,13 @@ void BuildTransitionScene(engine::World& world) {
     band.raycastTarget = false;
     RectOf(band).SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
     RectOf(band).anchoredPosition = {0, 150};
-    engine::Text& loading =
-        Label(world, "LoadingText", band.transform(), "Loading.", {0, 0}, {800, 120}, 64);
+    engine::Text& loading = MakeLabel(world, band.transform(),
+                                      {.name = "LoadingText",
+                                       .text = "Loading.",
+                                       .at = {0, 0},
+                                       .size = {800, 120},
+                                       .fontSize = 64,
+                                       .bold = true});
     loading.gameObject().AddComponent<Loading>();
     // The game about to start, named at the top of the screen.
     if (GameManager::ins && GameManager::ins->formGamePlay != MiniGame::None) {
@@ -167,10 +180,21 @@ void BuildTransitionScene(engine::World& world) {
         banner.raycastTarget = false;
         RectOf(banner).SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
         RectOf(banner).anchoredPosition = {0, -190};
-        Label(world, "Caption", banner.transform(), "NEXT GAME", {0, 45}, {900, 70}, 48,
-              {1.0f, 0.82f, 0.2f, 1});
-        Label(world, "Title", banner.transform(), MiniGameTitle(GameManager::ins->formGamePlay),
-              {0, -35}, {1000, 100}, 76);
+        MakeLabel(world, banner.transform(),
+                  {.name = "Caption",
+                   .text = "NEXT GAME",
+                   .at = {0, 45},
+                   .size = {900, 70},
+                   .fontSize = 48,
+                   .color = {1.0f, 0.82f, 0.2f, 1},
+                   .bold = true});
+        MakeLabel(world, banner.transform(),
+                  {.name = "Title",
+                   .text = MiniGameTitle(GameManager::ins->formGamePlay),
+                   .at = {0, -35},
+                   .size = {1000, 100},
+                   .fontSize = 76,
+                   .bold = true});
     }
     BuildTransitionStage(world);
 }

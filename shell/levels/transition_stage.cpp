@@ -1,5 +1,7 @@
 #include "shell/levels/transition_stage.h"
+
 #include "common/humanoid_setup.h"
+#include "shell/kit/player_look.h"
 
 #include <cstdio>
 #include <memory>
@@ -152,6 +154,7 @@ void BuildTransitionStage(engine::World& world) {
         look.hairStyle = static_cast<engine::HairStyle>(index % (engine::kHairStyleCount - 1));
         engine::GameObject& figure =
             Figure(world, look, "Minion" + std::to_string(index), w.spawn, 180.0f, true);
+        DressAsBot(figure, w.number);  // a contestant's drawn skins, in the season's uniform
         MovePath& mover = figure.AddComponent<MovePath>();
         mover.id = w.id;
         mover.path = w.entry;

@@ -11,9 +11,10 @@
 #include "shell/core/data_manager.h"
 #include "shell/core/game_manager.h"
 #include "shell/minigame_session.h"
-#include "shell/popups/popup_services.h"
 #include "shell/popups/progress_rules.h"
 #include "shell/scene_manager.h"
+#include "shell/shell_services.h"
+#include "shell/ui_kit.h"
 
 namespace game {
 namespace {
@@ -27,10 +28,6 @@ int PlayerTop() {
 }
 
 }  // namespace
-
-void Popup_EndGame::SetActive(engine::Ref<engine::GameObject>& object, bool active) {
-    if (engine::GameObject* go = object.Get()) go->SetActive(active);
-}
 
 void Popup_EndGame::SetText(engine::Ref<engine::Text>& label, std::string text) {
     if (engine::Text* t = label.Get()) t->SetText(std::move(text));
@@ -51,7 +48,7 @@ void Popup_EndGame::Show() {
     if (!isLoseItRevive) save.dieCount_levelCur += 1;  // the revive popup counted this death
     SetText(txt_Day, "DAY " + std::to_string(save.level + 1));
     TakeBackLentSkins(save);
-    if (FirebaseManager* fm = popups::Analytics()) fm->total_level(save.totalLevel + 1, isWin);
+    if (FirebaseManager* fm = services::Analytics()) fm->total_level(save.totalLevel + 1, isWin);
 
     if (isWin) {
         ShowWin();
@@ -67,10 +64,10 @@ void Popup_EndGame::Show() {
 
 void Popup_EndGame::ReportWin() {
     const GameSave& save = DataManager::ins->gameSave;
-    FirebaseManager* fm = popups::Analytics();
+    FirebaseManager* fm = services::Analytics();
     if (fm == nullptr) return;
     try {
-        const std::string_view name = popups::MiniGameNameAt(save.level);
+        const std::string_view name = services::MiniGameNameAt(save.level);
         fm->OnSetUserProperty();
         fm->level_complete(name, save.dieCount_levelCur, save.totalLevel);
         if (save.sessionCount == 0) fm->check_point_xg(save.totalLevel + 1, name, true);
@@ -81,10 +78,10 @@ void Popup_EndGame::ReportWin() {
 
 void Popup_EndGame::ReportLoss() {
     const GameSave& save = DataManager::ins->gameSave;
-    FirebaseManager* fm = popups::Analytics();
+    FirebaseManager* fm = services::Analytics();
     if (fm == nullptr) return;
     try {
-        const std::string_view name = popups::MiniGameNameAt(save.level);
+        const std::string_view name = services::MiniGameNameAt(save.level);
         fm->level_fail(name, save.totalLevel);
         if (save.sessionCount == 0) {
             fm->check_point_xg(GameManager::ins->checkPoint, name, false);
@@ -110,7 +107,7 @@ void Popup_EndGame::ShowWin() {
             static_cast<int>(LevelResult::Won);
     }
     PaintNodes();
-    isWinAll = ApplyWin(save, popups::CatalogueSize(), GameManager::ins->levelMax);
+    isWinAll = ApplyWin(save, services::CatalogueSize(), GameManager::ins->levelMax);
 
     const int top = PlayerTop();
     if (engine::Text* label = txt_Top.Get()) {
@@ -142,7 +139,7 @@ void Popup_EndGame::ShowLoss() {
     SetText(txt_MultiGoldReward, std::to_string(gold * kMultiRewardEndGame));
     DataManager::ins->ChangeGold(gold, "EndGame", true);
 
-    const bool last = IsLastLevel(save.level, popups::CatalogueSize());
+    const bool last = IsLastLevel(save.level, services::CatalogueSize());
     SetText(txt_NextDay, last ? "SKIP CHALLENGE" : "NEXT DAY");
     ApplyLoss(save);
     PaintNodes();
@@ -155,7 +152,7 @@ void Popup_EndGame::ShowLoss() {
 
 void Popup_EndGame::PaintNodes() {
     const GameSave& save = DataManager::ins->gameSave;
-    const int levels = popups::CatalogueSize();
+    const int levels = services::CatalogueSize();
     for (std::size_t i = 0; i < listNodeProccess.size(); ++i) {
         engine::Image* node = listNodeProccess[i].Get();
         if (node == nullptr) continue;
@@ -189,38 +186,38 @@ void Popup_EndGame::NextOrWinAll() {
 }
 
 void Popup_EndGame::Btn_MultiReward() {
-    popups::PlayClick();
+    services::PlayClick();
     if (leaving_) return;
     const engine::Ref<Popup_EndGame> self(this);
-    popups::Rewarded("MultiReward_EndGame", [self] {
+    services::Rewarded("MultiReward_EndGame", [self] {
         if (!self || self->leaving_ || !DataManager::ins) return;
         self->leaving_ = true;
         DataManager::ins->ChangeGold(self->gold * (kMultiRewardEndGame - 1), "Multi Reward", true);
-        popups::ReportRewardComplete("Multi Reward");
+        services::ReportRewardComplete("Multi Reward");
         self->NextOrWinAll();
     });
 }
 
 void Popup_EndGame::Btn_Next() {
-    popups::PlayClick();
+    services::PlayClick();
     if (leaving_) return;
     leaving_ = true;
     const engine::Ref<Popup_EndGame> self(this);
-    popups::Interstitial("", [self] {
+    services::Interstitial("", [self] {
         if (self) self->NextOrWinAll();
     });
 }
 
 void Popup_EndGame::Btn_ContinueNextDay() {
-    popups::PlayClick();
+    services::PlayClick();
     if (leaving_) return;
     const engine::Ref<Popup_EndGame> self(this);
-    popups::Rewarded("NextDay_EndGame", [self] {
+    services::Rewarded("NextDay_EndGame", [self] {
         if (!self || self->leaving_ || !DataManager::ins || !GameManager::ins) return;
         self->leaving_ = true;
         // The skip is recorded on the last level too, so the marker and the counters agree
         // with every other skip before the win-all popup wraps the season.
-        const bool last = ApplySkip(DataManager::ins->gameSave, popups::CatalogueSize(),
+        const bool last = ApplySkip(DataManager::ins->gameSave, services::CatalogueSize(),
                                     GameManager::ins->levelMax);
         DataManager::ins->SaveGame();
         if (last) {
@@ -232,21 +229,21 @@ void Popup_EndGame::Btn_ContinueNextDay() {
 }
 
 void Popup_EndGame::Btn_Restart() {
-    popups::PlayClick();
+    services::PlayClick();
     if (leaving_) return;
     leaving_ = true;
     const engine::Ref<Popup_EndGame> self(this);
-    popups::Interstitial("", [self] {
+    services::Interstitial("", [self] {
         if (self) self->GoToMinigame();
     });
 }
 
 void Popup_EndGame::Btn_Home() {
-    popups::PlayClick();
+    services::PlayClick();
     if (leaving_) return;
     leaving_ = true;
     const engine::Ref<Popup_EndGame> self(this);
-    popups::Interstitial("", [self] {
+    services::Interstitial("", [self] {
         if (!self) return;
         if (self->isWinAll) {
             if (SceneManager::ins) SceneManager::ins->ShowPopup_WinAll();
@@ -264,8 +261,8 @@ void Popup_EndGame::GoToMinigame() {
     save.playTime += 1;
     save.playTime_Session += 1;
     const std::string scene = gm->ChooseSceneForCurrentLevel();
-    if (FirebaseManager* fm = popups::Analytics()) {
-        fm->level_start(popups::MiniGameNameAt(save.level), save.totalLevel);
+    if (FirebaseManager* fm = services::Analytics()) {
+        fm->level_start(services::MiniGameNameAt(save.level), save.totalLevel);
     }
     if (scene.empty()) {
         engine::Log::Error("Popup_EndGame: no scene to play for level {}", save.level);

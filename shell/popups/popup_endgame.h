@@ -54,7 +54,6 @@ class Popup_EndGame : public PopupEndGameBase {
     void ReportLoss();
     void PaintNodes();
     void NextOrWinAll();
-    static void SetActive(engine::Ref<engine::GameObject>& object, bool active);
     static void SetText(engine::Ref<engine::Text>& label, std::string text);
 
     bool leaving_ = false;

@@ -9,8 +9,8 @@
 #include "shell/core/constant.h"
 #include "shell/core/data_manager.h"
 #include "shell/minigame_session.h"
-#include "shell/popups/popup_services.h"
 #include "shell/scene_manager.h"
+#include "shell/shell_services.h"
 
 namespace game {
 
@@ -31,7 +31,7 @@ void Popup_Revive::Show() {
     }
     if (engine::Text* money = txt_Money.Get()) money->SetText(std::to_string(Constant::costRevive));
     if (engine::Image* button = image_ButtonFree.Get()) {
-        button->color = popups::RewardedReady() ? color_Ready : color_NotReady;
+        button->color = services::RewardedReady() ? color_Ready : color_NotReady;
     }
     if (SceneManager::ins) SceneManager::ins->isPause = true;
     if (time >= 0) Tick();
@@ -65,7 +65,7 @@ void Popup_Revive::Tick() {
 void Popup_Revive::CountTime() {
     if (isWacthingVideoAds) return;
     if (engine::Image* button = image_ButtonFree.Get()) {
-        button->color = popups::RewardedReady() ? color_Ready : color_NotReady;
+        button->color = services::RewardedReady() ? color_Ready : color_NotReady;
     }
     time -= 1;
     if (time >= 0) {
@@ -87,7 +87,7 @@ void Popup_Revive::Resume(bool revived) {
 }
 
 void Popup_Revive::Btn_LoseIt() {
-    popups::PlayClick();
+    services::PlayClick();
     LoseIt();
 }
 
@@ -101,18 +101,18 @@ void Popup_Revive::LoseIt() {
         if (SceneManager::ins) SceneManager::ins->ShowPopup_EndGame(false, true);
     };
     if (DataManager::ins && DataManager::ins->Enable_ShowInterPopupRevive) {
-        popups::Interstitial("", toEndGame);
+        services::Interstitial("", toEndGame);
     } else {
         toEndGame();
     }
 }
 
 void Popup_Revive::Btn_ReviveByAds() {
-    popups::PlayClick();
+    services::PlayClick();
     if (leaving_ || isWacthingVideoAds) return;
     isWacthingVideoAds = true;
     const engine::Ref<Popup_Revive> self(this);
-    popups::Rewarded(
+    services::Rewarded(
         "Revive",
         [self] {
             if (!self || self->leaving_) return;
@@ -120,7 +120,7 @@ void Popup_Revive::Btn_ReviveByAds() {
             self->isWacthingVideoAds = false;
             self->Resume(true);
             if (auto revive = std::exchange(self->actionRevive, nullptr)) revive();
-            popups::ReportRewardComplete("Revive By Ads");
+            services::ReportRewardComplete("Revive By Ads");
         },
         [self] {
             // No ad, or closed before the reward: the countdown goes on where it stood.

@@ -7,9 +7,9 @@
 #include "shell/core/data_manager.h"
 #include "shell/core/game_enums.h"
 #include "shell/core/game_manager.h"
-#include "shell/popups/popup_services.h"
 #include "shell/popups/progress_rules.h"
 #include "shell/scene_manager.h"
+#include "shell/shell_services.h"
 
 namespace game {
 namespace {
@@ -71,25 +71,25 @@ void Popup_WinAll::GoHome() {
 }
 
 void Popup_WinAll::Btn_Next() {
-    popups::PlayClick();
+    services::PlayClick();
     if (leaving_) return;
     leaving_ = true;
     const engine::Ref<Popup_WinAll> self(this);
-    popups::Interstitial("WinAll", [self] {
+    services::Interstitial("WinAll", [self] {
         if (self) self->GoHome();
     });
 }
 
 void Popup_WinAll::Btn_MultiReward() {
-    popups::PlayClick();
+    services::PlayClick();
     if (leaving_) return;
     const engine::Ref<Popup_WinAll> self(this);
-    popups::Rewarded("MultiReward_WinAll", [self] {
+    services::Rewarded("MultiReward_WinAll", [self] {
         if (!self || self->leaving_ || !DataManager::ins) return;
         self->leaving_ = true;
         DataManager::ins->ChangeGold(self->totalGold * (kMultiRewardWinAll - 1),
                                      "Multi Reward_WinAll", true);
-        popups::ReportRewardComplete("Multi Reward_WinAll");
+        services::ReportRewardComplete("Multi Reward_WinAll");
         self->GoHome();
     });
 }

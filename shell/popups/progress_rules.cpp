@@ -15,18 +15,17 @@ void SetMarker(GameSave& save, LevelResult result) {
     save.listWinMinigame[index] = static_cast<int>(result);
 }
 
-// Takes back the lent skins of one list; `worn` falls back to 0 when its skin is taken back.
+// Takes back the worn skin of one list when it was lent by an ad: locked again (skin 0 is
+// everyone's for good), its count cleared, and `worn` back to 0. A lent skin that is not worn
+// stays lent until an end of game at which it is worn.
 bool TakeBack(std::vector<Skin_Save>& skins, int& worn) {
-    bool changed = false;
-    for (std::size_t i = 0; i < skins.size(); ++i) {
-        Skin_Save& skin = skins[i];
-        if (skin.amountVideAds <= 0) continue;
-        skin.amountVideAds = 0;
-        skin.isUnlock = i == 0;  // skin 0 is everyone's for good
-        if (worn == static_cast<int>(i)) worn = 0;
-        changed = true;
-    }
-    return changed;
+    if (worn < 0 || worn >= static_cast<int>(skins.size())) return false;
+    Skin_Save& skin = skins[static_cast<std::size_t>(worn)];
+    if (skin.amountVideAds <= 0) return false;
+    skin.amountVideAds = 0;
+    skin.isUnlock = worn == 0;
+    worn = 0;
+    return true;
 }
 
 // Moves on from the current level; the last level stays current until the season wraps.

@@ -10,6 +10,7 @@
 #include "shell/popups/popup_revive.h"
 #include "shell/popups/popup_widgets.h"
 #include "shell/popups/popup_winall.h"
+#include "shell/ui_kit.h"
 
 namespace game {
 
@@ -36,7 +37,7 @@ engine::Ref<engine::GameObject> RefOf(engine::Behaviour& part) {
 }
 
 engine::Image& MakeCoin(engine::World& world, engine::Transform& parent, Vec2 at, float size) {
-    engine::Image& coin = ui::CreateImage(world, "Coin", parent, at, {size, size}, kGold);
+    engine::Image& coin = ui::CreateImage(world, "Coin", parent, at, {size, size}, palette::kGold);
     coin.raycastTarget = false;
     engine::Text& mark = ui::CreateText(world, "Mark", coin.transform(), "$");
     mark.fontSize = size * 0.7f;
@@ -63,14 +64,40 @@ engine::GameObject& BuildPopupEndGame(engine::World& world) {
     MakeBackdrop(world, top, 0.78f);
     engine::Transform& panel = MakePanel(world, top, {0, 40}, {940, 1480});
 
-    engine::Text& win =
-        MakeLabel(world, "TitleWin", panel, "SURVIVED!", {0, 600}, {900, 150}, 110, kGreen, true);
+    engine::Text& win = MakeLabel(world, panel,
+                                  {.name = "TitleWin",
+                                   .text = "SURVIVED!",
+                                   .at = {0, 600},
+                                   .size = {900, 150},
+                                   .fontSize = 110,
+                                   .color = palette::kGreen,
+                                   .bold = true});
     popup.obj_TitleWin = RefOf(win);
-    engine::Text& fail =
-        MakeLabel(world, "TitleFail", panel, "ELIMINATED", {0, 600}, {900, 150}, 110, kRed, true);
+    engine::Text& fail = MakeLabel(world, panel,
+                                   {.name = "TitleFail",
+                                    .text = "ELIMINATED",
+                                    .at = {0, 600},
+                                    .size = {900, 150},
+                                    .fontSize = 110,
+                                    .color = palette::kRed,
+                                    .bold = true});
     popup.obj_TitleFail = RefOf(fail);
-    popup.txt_Day = MakeLabel(world, "Day", panel, "DAY 1", {0, 470}, {800, 110}, 80, kWhite, true);
-    popup.txt_Top = MakeLabel(world, "Top", panel, "TOP #1", {0, 370}, {600, 90}, 60, kGold, true);
+    popup.txt_Day = MakeLabel(world, panel,
+                              {.name = "Day",
+                               .text = "DAY 1",
+                               .at = {0, 470},
+                               .size = {800, 110},
+                               .fontSize = 80,
+                               .color = palette::kWhite,
+                               .bold = true});
+    popup.txt_Top = MakeLabel(world, panel,
+                              {.name = "Top",
+                               .text = "TOP #1",
+                               .at = {0, 370},
+                               .size = {600, 90},
+                               .fontSize = 60,
+                               .color = palette::kGold,
+                               .bold = true});
 
     engine::RectTransform& nodes = ui::CreateElement(world, "Progress", panel, {0, 260}, {900, 70});
     for (int i = 0; i < kProgressNodes; ++i) {
@@ -82,40 +109,100 @@ engine::GameObject& BuildPopupEndGame(engine::World& world) {
     }
 
     MakeCoin(world, panel, {-170, 110}, 110);
-    popup.txt_GoldReward =
-        MakeLabel(world, "GoldReward", panel, "+0$", {70, 110}, {420, 130}, 96, kGold, true);
+    popup.txt_GoldReward = MakeLabel(world, panel,
+                                     {.name = "GoldReward",
+                                      .text = "+0$",
+                                      .at = {70, 110},
+                                      .size = {420, 130},
+                                      .fontSize = 96,
+                                      .color = palette::kGold,
+                                      .bold = true});
 
     // After a win: the five-fold reward, continue and home.
     engine::Transform& winGroup = MakeGroup(world, "BtnWin", panel);
     popup.obj_BtnWin = engine::Ref<engine::GameObject>(winGroup.gameObject());
-    engine::Button& multi =
-        MakeButton(world, "BtnMultiReward", winGroup, {0, -120}, {720, 180}, kOrange, "", 0,
-                   Call(popup, &Popup_EndGame::Btn_MultiReward));
-    MakeLabel(world, "Times", multi.transform(), "x5", {-220, 0}, {200, 150}, 90, kWhite, true);
+    engine::Button& multi = MakeButton(world, winGroup,
+                                       {.name = "BtnMultiReward",
+                                        .caption = "",
+                                        .at = {0, -120},
+                                        .size = {720, 180},
+                                        .color = palette::kOrange,
+                                        .fontSize = 0,
+                                        .onClick = Call(popup, &Popup_EndGame::Btn_MultiReward)});
+    MakeLabel(world, multi.transform(),
+              {.name = "Times",
+               .text = "x5",
+               .at = {-220, 0},
+               .size = {200, 150},
+               .fontSize = 90,
+               .color = palette::kWhite,
+               .bold = true});
     MakeCoin(world, multi.transform(), {-40, 0}, 80);
-    popup.txt_MultiGoldReward = MakeLabel(world, "MultiGoldReward", multi.transform(), "0",
-                                          {150, 0}, {300, 150}, 84, kWhite, true);
+    popup.txt_MultiGoldReward = MakeLabel(world, multi.transform(),
+                                          {.name = "MultiGoldReward",
+                                           .text = "0",
+                                           .at = {150, 0},
+                                           .size = {300, 150},
+                                           .fontSize = 84,
+                                           .color = palette::kWhite,
+                                           .bold = true});
     AddAdBadge(world, multi);
-    engine::Button& next = MakeButton(world, "BtnContinue", winGroup, {0, -340}, {620, 150}, kTeal,
-                                      "CONTINUE", 70, Call(popup, &Popup_EndGame::Btn_Next));
+    engine::Button& next = MakeButton(world, winGroup,
+                                      {.name = "BtnContinue",
+                                       .caption = "CONTINUE",
+                                       .at = {0, -340},
+                                       .size = {620, 150},
+                                       .color = palette::kTeal,
+                                       .fontSize = 70,
+                                       .onClick = Call(popup, &Popup_EndGame::Btn_Next)});
     popup.obj_BtnTouchToContinue = RefOf(next);
-    MakeButton(world, "BtnHome", winGroup, {0, -520}, {400, 120}, kGrey, "HOME", 58,
-               Call(popup, &Popup_EndGame::Btn_Home));
+    MakeButton(world, winGroup,
+               {.name = "BtnHome",
+                .caption = "HOME",
+                .at = {0, -520},
+                .size = {400, 120},
+                .color = palette::kGrey,
+                .fontSize = 58,
+                .onClick = Call(popup, &Popup_EndGame::Btn_Home)});
 
     // After a loss: skip by video, retry and home.
     engine::Transform& failGroup = MakeGroup(world, "BtnFail", panel);
     popup.obj_BtnFail = engine::Ref<engine::GameObject>(failGroup.gameObject());
     engine::Button& skip =
-        MakeButton(world, "BtnNextDay", failGroup, {0, -120}, {720, 180}, kOrange, "", 0,
-                   Call(popup, &Popup_EndGame::Btn_ContinueNextDay));
-    popup.txt_NextDay = MakeLabel(world, "Caption", skip.transform(), "NEXT DAY", {0, 0},
-                                  {680, 150}, 76, kWhite, true);
+        MakeButton(world, failGroup,
+                   {.name = "BtnNextDay",
+                    .caption = "",
+                    .at = {0, -120},
+                    .size = {720, 180},
+                    .color = palette::kOrange,
+                    .fontSize = 0,
+                    .onClick = Call(popup, &Popup_EndGame::Btn_ContinueNextDay)});
+    popup.txt_NextDay = MakeLabel(world, skip.transform(),
+                                  {.name = "Caption",
+                                   .text = "NEXT DAY",
+                                   .at = {0, 0},
+                                   .size = {680, 150},
+                                   .fontSize = 76,
+                                   .color = palette::kWhite,
+                                   .bold = true});
     AddAdBadge(world, skip);
-    engine::Button& retry = MakeButton(world, "BtnRetry", failGroup, {0, -340}, {620, 150}, kPink,
-                                       "RETRY", 70, Call(popup, &Popup_EndGame::Btn_Restart));
+    engine::Button& retry = MakeButton(world, failGroup,
+                                       {.name = "BtnRetry",
+                                        .caption = "RETRY",
+                                        .at = {0, -340},
+                                        .size = {620, 150},
+                                        .color = palette::kPink,
+                                        .fontSize = 70,
+                                        .onClick = Call(popup, &Popup_EndGame::Btn_Restart)});
     popup.obj_BtnRetry = RefOf(retry);
-    MakeButton(world, "BtnHomeFail", failGroup, {0, -520}, {400, 120}, kGrey, "HOME", 58,
-               Call(popup, &Popup_EndGame::Btn_Home));
+    MakeButton(world, failGroup,
+               {.name = "BtnHomeFail",
+                .caption = "HOME",
+                .at = {0, -520},
+                .size = {400, 120},
+                .color = palette::kGrey,
+                .fontSize = 58,
+                .onClick = Call(popup, &Popup_EndGame::Btn_Home)});
     return root.gameObject();
 }
 
@@ -128,32 +215,68 @@ engine::GameObject& BuildPopupRevive(engine::World& world) {
     MakeBackdrop(world, top, 0.7f);
     engine::Transform& panel = MakePanel(world, top, {0, 60}, {900, 1200});
 
-    MakeLabel(world, "Title", panel, "REVIVE?", {0, 470}, {860, 150}, 110, kWhite, true);
-    engine::Image& clock = ui::CreateImage(world, "Clock", panel, {0, 190}, {320, 320}, kPink);
+    MakeLabel(world, panel,
+              {.name = "Title",
+               .text = "REVIVE?",
+               .at = {0, 470},
+               .size = {860, 150},
+               .fontSize = 110,
+               .color = palette::kWhite,
+               .bold = true});
+    engine::Image& clock =
+        ui::CreateImage(world, "Clock", panel, {0, 190}, {320, 320}, palette::kPink);
     clock.raycastTarget = false;
     engine::Image& face = ui::CreateImage(world, "Face", clock.transform(), {0, 0}, {280, 280},
                                           {0.1f, 0.1f, 0.16f, 1});
     face.raycastTarget = false;
-    popup.txt_Time =
-        MakeLabel(world, "Time", face.transform(), "3", {0, 0}, {280, 280}, 190, kWhite, true);
-    MakeLabel(world, "Hint", panel, "Watch a video to come back\nand keep playing", {0, -60},
-              {820, 140}, 48, {0.85f, 0.87f, 0.95f, 1});
+    popup.txt_Time = MakeLabel(world, face.transform(),
+                               {.name = "Time",
+                                .text = "3",
+                                .at = {0, 0},
+                                .size = {280, 280},
+                                .fontSize = 190,
+                                .color = palette::kWhite,
+                                .bold = true});
+    MakeLabel(world, panel,
+              {.name = "Hint",
+               .text = "Watch a video to come back\nand keep playing",
+               .at = {0, -60},
+               .size = {820, 140},
+               .fontSize = 48,
+               .color = {0.85f, 0.87f, 0.95f, 1}});
 
-    engine::Button& revive = MakeButton(world, "BtnRevive", panel, {0, -240}, {660, 180}, kGreen,
-                                        "REVIVE", 84, Call(popup, &Popup_Revive::Btn_ReviveByAds));
+    engine::Button& revive = MakeButton(world, panel,
+                                        {.name = "BtnRevive",
+                                         .caption = "REVIVE",
+                                         .at = {0, -240},
+                                         .size = {660, 180},
+                                         .color = palette::kGreen,
+                                         .fontSize = 84,
+                                         .onClick = Call(popup, &Popup_Revive::Btn_ReviveByAds)});
     AddAdBadge(world, revive);
     popup.image_ButtonFree = engine::Ref<engine::Image>(*revive.GetComponent<engine::Image>());
-    popup.color_Ready = kGreen;
-    popup.color_NotReady = kGrey;
+    popup.color_Ready = palette::kGreen;
+    popup.color_NotReady = palette::kGrey;
 
     engine::RectTransform& price = ui::CreateElement(world, "Price", panel, {0, -375}, {300, 70});
     MakeCoin(world, price.transform(), {-50, 0}, 56);
-    popup.txt_Money =
-        MakeLabel(world, "Money", price.transform(), "200", {40, 0}, {140, 70}, 48, kGold, true);
+    popup.txt_Money = MakeLabel(world, price.transform(),
+                                {.name = "Money",
+                                 .text = "200",
+                                 .at = {40, 0},
+                                 .size = {140, 70},
+                                 .fontSize = 48,
+                                 .color = palette::kGold,
+                                 .bold = true});
 
-    engine::Button& loseIt =
-        MakeButton(world, "BtnLoseIt", panel, {0, -490}, {440, 110}, {0, 0, 0, 0}, "NO, THANKS", 54,
-                   Call(popup, &Popup_Revive::Btn_LoseIt));
+    engine::Button& loseIt = MakeButton(world, panel,
+                                        {.name = "BtnLoseIt",
+                                         .caption = "NO, THANKS",
+                                         .at = {0, -490},
+                                         .size = {440, 110},
+                                         .color = {0, 0, 0, 0},
+                                         .fontSize = 54,
+                                         .onClick = Call(popup, &Popup_Revive::Btn_LoseIt)});
     if (auto* label = loseIt.gameObject().GetComponentInChildren<engine::Text>(true)) {
         label->color = {0.8f, 0.8f, 0.85f, 1};
     }
@@ -178,7 +301,8 @@ engine::GameObject& BuildPopupWinAll(engine::World& world) {
 
     engine::RectTransform& sparkles = ui::CreateElement(world, "EffectFirework", top);
     sparkles.Stretch();
-    const Vec4 colours[] = {kGold, kPink, kTeal, kGreen, kOrange, {0.5f, 0.6f, 1, 1}};
+    const Vec4 colours[] = {palette::kGold,  palette::kPink,   palette::kTeal,
+                            palette::kGreen, palette::kOrange, {0.5f, 0.6f, 1, 1}};
     const Vec2 spots[] = {{-400, 820},  {380, 760},  {-250, 640},  {260, 900},  {0, 780},
                           {-430, -780}, {420, -820}, {-160, -900}, {200, -720}, {0, -860}};
     for (int i = 0; i < 10; ++i) {
@@ -191,24 +315,73 @@ engine::GameObject& BuildPopupWinAll(engine::World& world) {
     popup.obj_EffectFirework = RefOf(sparkles);
 
     engine::Transform& panel = MakePanel(world, top, {0, 0}, {940, 1260});
-    MakeLabel(world, "Title", panel, "SEASON\nCOMPLETE!", {0, 460}, {900, 260}, 104, kGold, true);
-    MakeLabel(world, "Subtitle", panel, "You survived every day", {0, 280}, {860, 80}, 50,
-              {0.85f, 0.87f, 0.95f, 1});
+    MakeLabel(world, panel,
+              {.name = "Title",
+               .text = "SEASON\nCOMPLETE!",
+               .at = {0, 460},
+               .size = {900, 260},
+               .fontSize = 104,
+               .color = palette::kGold,
+               .bold = true});
+    MakeLabel(world, panel,
+              {.name = "Subtitle",
+               .text = "You survived every day",
+               .at = {0, 280},
+               .size = {860, 80},
+               .fontSize = 50,
+               .color = {0.85f, 0.87f, 0.95f, 1}});
     MakeCoin(world, panel, {-220, 130}, 120);
-    popup.txt_Gold =
-        MakeLabel(world, "Gold", panel, "+0$", {60, 130}, {520, 150}, 104, kGold, true);
+    popup.txt_Gold = MakeLabel(world, panel,
+                               {.name = "Gold",
+                                .text = "+0$",
+                                .at = {60, 130},
+                                .size = {520, 150},
+                                .fontSize = 104,
+                                .color = palette::kGold,
+                                .bold = true});
 
-    engine::Button& multi = MakeButton(world, "BtnMultiReward", panel, {0, -110}, {740, 180},
-                                       kOrange, "", 0, Call(popup, &Popup_WinAll::Btn_MultiReward));
-    MakeLabel(world, "Times", multi.transform(), "x3", {-240, 0}, {200, 150}, 90, kWhite, true);
-    popup.txt_MultiGold = MakeLabel(world, "MultiGold", multi.transform(), "+0$", {90, 0},
-                                    {440, 150}, 80, kWhite, true);
+    engine::Button& multi = MakeButton(world, panel,
+                                       {.name = "BtnMultiReward",
+                                        .caption = "",
+                                        .at = {0, -110},
+                                        .size = {740, 180},
+                                        .color = palette::kOrange,
+                                        .fontSize = 0,
+                                        .onClick = Call(popup, &Popup_WinAll::Btn_MultiReward)});
+    MakeLabel(world, multi.transform(),
+              {.name = "Times",
+               .text = "x3",
+               .at = {-240, 0},
+               .size = {200, 150},
+               .fontSize = 90,
+               .color = palette::kWhite,
+               .bold = true});
+    popup.txt_MultiGold = MakeLabel(world, multi.transform(),
+                                    {.name = "MultiGold",
+                                     .text = "+0$",
+                                     .at = {90, 0},
+                                     .size = {440, 150},
+                                     .fontSize = 80,
+                                     .color = palette::kWhite,
+                                     .bold = true});
     AddAdBadge(world, multi);
 
-    engine::Button& next = MakeButton(world, "BtnNext", panel, {0, -360}, {740, 160}, kTeal, "", 0,
-                                      Call(popup, &Popup_WinAll::Btn_Next));
-    popup.txt_Continue = MakeLabel(world, "Continue", next.transform(), "Move To Season 2", {0, 0},
-                                   {720, 140}, 64, kWhite, true);
+    engine::Button& next = MakeButton(world, panel,
+                                      {.name = "BtnNext",
+                                       .caption = "",
+                                       .at = {0, -360},
+                                       .size = {740, 160},
+                                       .color = palette::kTeal,
+                                       .fontSize = 0,
+                                       .onClick = Call(popup, &Popup_WinAll::Btn_Next)});
+    popup.txt_Continue = MakeLabel(world, next.transform(),
+                                   {.name = "Continue",
+                                    .text = "Move To Season 2",
+                                    .at = {0, 0},
+                                    .size = {720, 140},
+                                    .fontSize = 64,
+                                    .color = palette::kWhite,
+                                    .bold = true});
     popup.obj_BtnNext = RefOf(next);
     return root.gameObject();
 }

@@ -1,5 +1,7 @@
 #include "shell/settings/popup_offer.h"
 
+#include "shell/skins/player_skin_manager.h"
+
 #include "ads/firebase_manager.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -31,11 +33,6 @@ engine::Vec4 SwatchOf(int id) {
 
 }  // namespace
 
-std::function<void(int)>& Popup_Offer::WearOnHomeCharacter() {
-    static std::function<void(int)> wear;
-    return wear;
-}
-
 bool Popup_Offer::Offerable() const {
     return HairInRange(idCharSkin);
 }
@@ -45,8 +42,8 @@ void Popup_Offer::Show() {
     idCharSkin = DataManager::ins ? DataManager::ins->gameSave.idOffer : -1;
     const bool offerable = Offerable();
     // Nothing to offer (no season completed yet, or a stale index): there is no ad to watch.
-    settings::SetActive(obj_BtnVideoAds, offerable);
-    settings::SetActive(obj_BtnLoseIt, true);
+    SetActive(obj_BtnVideoAds, offerable);
+    SetActive(obj_BtnLoseIt, true);
     if (!offerable) {
         engine::Log::Error("Offer popup: no hair skin {} to offer", idCharSkin);
     } else if (GameManager::ins) {
@@ -58,7 +55,7 @@ void Popup_Offer::Show() {
     }
     StartCoroutine(RefreshAdButton());
     if (DataManager::ins && DataManager::ins->gameSave.isShowOffer) {
-        settings::SetActive(obj_BtnLoseIt, false);
+        SetActive(obj_BtnLoseIt, false);
         StartCoroutine(ShowLoseItLater());
     }
 }
@@ -75,7 +72,7 @@ engine::Routine Popup_Offer::RefreshAdButton() {
 
 engine::Routine Popup_Offer::ShowLoseItLater() {
     co_await engine::WaitForSeconds{kLoseItDelay};
-    settings::SetActive(obj_BtnLoseIt, true);
+    SetActive(obj_BtnLoseIt, true);
 }
 
 void Popup_Offer::BtnVideoAds_Unlock() {
@@ -100,7 +97,7 @@ void Popup_Offer::GrantOffer(int idHair, bool adWatched) {
     skin.isUnlock = true;
     save.idSkin_Hair = idHair;
     save.idOffer = -1;
-    if (const auto& wear = WearOnHomeCharacter()) wear(idHair);
+    if (PlayerSkinManager* figure = PlayerSkinManager::User()) figure->WearSaved();
     if (SceneManager* nav = SceneManager::ins.Get()) {
         if (FormBase* home = nav->form_Home.Get()) {
             if (engine::GameObject* button =

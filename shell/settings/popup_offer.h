@@ -27,16 +27,12 @@ class Popup_Offer : public PopupBase {
     engine::Ref<engine::Image> img_BtnVideoAds;
     engine::Ref<engine::Text> txt_Cost;
 
-    // Dresses the home screen's character in a hair skin (the skin manager's idSkin_Hair and
-    // ReloadSkin). Set by whoever builds the home character; unset, the home character takes
-    // the new hair when the home scene is next built from the record.
-    static std::function<void(int idHair)>& WearOnHomeCharacter();
-
     void Show() override;
     void BtnVideoAds_Unlock();
     void BtnClose();
 
-    // Grants the offered hair skin `idHair`: owned for good, worn, offer cleared, reported.
+    // Grants the offered hair skin `idHair`: owned for good, worn (the scene's player figure
+    // re-dressed at once), offer cleared, reported.
     // Runs on an earned reward, after the popup has closed.
     static void GrantOffer(int idHair, bool adWatched);
 

@@ -13,7 +13,7 @@ void Popup_Rate::Show() {
     for (std::size_t i = 0; i < listStar.size(); ++i) {
         if (Card_Star* star = listStar[i].Get()) {
             star->idCard = static_cast<int>(i);
-            settings::SetActive(star->obj_StarOn, false);
+            SetActive(star->obj_StarOn, false);
         }
     }
     idStarRate = -1;
@@ -26,8 +26,8 @@ void Popup_Rate::Show() {
 }
 
 void Popup_Rate::ShowSure(bool active) {
-    settings::SetActive(obj_BtnSureOn, active);
-    settings::SetActive(obj_BtnSureOff, !active);
+    SetActive(obj_BtnSureOn, active);
+    SetActive(obj_BtnSureOff, !active);
 }
 
 void Popup_Rate::BtnStar(Card_Star& card) {
@@ -36,7 +36,7 @@ void Popup_Rate::BtnStar(Card_Star& card) {
     ShowSure(true);
     for (const engine::Ref<Card_Star>& ref : listStar) {
         if (Card_Star* star = ref.Get()) {
-            settings::SetActive(star->obj_StarOn, star->idCard <= card.idCard);
+            SetActive(star->obj_StarOn, star->idCard <= card.idCard);
         }
     }
 }

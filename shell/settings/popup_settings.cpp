@@ -77,8 +77,8 @@ void Popup_Settings::Show() {
 }
 
 void Popup_Settings::ShowVibration(bool on) {
-    settings::SetActive(obj_Vibration_On, on);
-    settings::SetActive(obj_Vibration_Off, !on);
+    SetActive(obj_Vibration_On, on);
+    SetActive(obj_Vibration_Off, !on);
 }
 
 void Popup_Settings::BtnReloadMusic() {

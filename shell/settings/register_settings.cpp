@@ -28,8 +28,14 @@ engine::Ref<engine::GameObject> RefOf(engine::Behaviour& part) {
 // A 0..100 whole-number slider whose changes call `changed`.
 engine::Slider& MakeVolume(engine::World& world, engine::Transform& panel, const char* name,
                            const char* caption, float y, std::function<void()> changed) {
-    MakeLabel(world, std::string(name) + "Label", panel, caption, {-250, y}, {300, 90}, 56, kWhite,
-              true);
+    MakeLabel(world, panel,
+              {.name = std::string(name) + "Label",
+               .text = caption,
+               .at = {-250, y},
+               .size = {300, 90},
+               .fontSize = 56,
+               .color = palette::kWhite,
+               .bold = true});
     engine::Slider& slider = ui::CreateSlider(world, name, panel, {140, y}, {460, 60});
     slider.SetRange(0, 100);
     slider.SetWholeNumbers(true);
@@ -42,8 +48,14 @@ engine::Text& MakeNumberField(engine::World& world, engine::Transform& parent, c
                               Vec2 at, int step, int lo, int hi) {
     engine::Image& box =
         ui::CreateImage(world, name, parent, at, {220, 90}, {0.08f, 0.09f, 0.15f, 1});
-    engine::Text& field =
-        MakeLabel(world, "Text", box.transform(), "0", {0, 0}, {210, 90}, 48, kWhite, true);
+    engine::Text& field = MakeLabel(world, box.transform(),
+                                    {.name = "Text",
+                                     .text = "0",
+                                     .at = {0, 0},
+                                     .size = {210, 90},
+                                     .fontSize = 48,
+                                     .color = palette::kWhite,
+                                     .bold = true});
     const engine::Ref<engine::Text> ref(field);
     auto stepper = [ref, step, lo, hi](int sign) {
         return [ref, step, lo, hi, sign] {
@@ -55,8 +67,22 @@ engine::Text& MakeNumberField(engine::World& world, engine::Transform& parent, c
             text->SetText(std::to_string(std::clamp<long long>(next, lo, hi)));
         };
     };
-    MakeButton(world, "Minus", parent, at + Vec2{-160, 0}, {80, 80}, kGrey, "-", 56, stepper(-1));
-    MakeButton(world, "Plus", parent, at + Vec2{160, 0}, {80, 80}, kGrey, "+", 56, stepper(1));
+    MakeButton(world, parent,
+               {.name = "Minus",
+                .caption = "-",
+                .at = at + Vec2{-160, 0},
+                .size = {80, 80},
+                .color = palette::kGrey,
+                .fontSize = 56,
+                .onClick = stepper(-1)});
+    MakeButton(world, parent,
+               {.name = "Plus",
+                .caption = "+",
+                .at = at + Vec2{160, 0},
+                .size = {80, 80},
+                .color = palette::kGrey,
+                .fontSize = 56,
+                .onClick = stepper(1)});
     return field;
 }
 
@@ -67,39 +93,110 @@ void BuildCheatPanel(engine::World& world, engine::Transform& top, Popup_Setting
     back.raycastTarget = false;
     engine::Transform& c = cheat.transform();
     popup.obj_Cheat = engine::Ref<engine::GameObject>(cheat.gameObject());
-    MakeLabel(world, "CheatTitle", c, "CHEATS", {0, 230}, {900, 70}, 48, kGold, true);
+    MakeLabel(world, c,
+              {.name = "CheatTitle",
+               .text = "CHEATS",
+               .at = {0, 230},
+               .size = {900, 70},
+               .fontSize = 48,
+               .color = palette::kGold,
+               .bold = true});
 
-    MakeLabel(world, "SeasonLabel", c, "Season", {-360, 140}, {220, 80}, 44);
+    MakeLabel(world, c,
+              {.name = "SeasonLabel",
+               .text = "Season",
+               .at = {-360, 140},
+               .size = {220, 80},
+               .fontSize = 44});
     popup.inputField_Season = MakeNumberField(world, c, "InputSeason", {-20, 140}, 1, 1, 19);
-    MakeButton(world, "BtnCheatSeason", c, {340, 140}, {220, 90}, kOrange, "SET", 44,
-               Call(popup, &Popup_Settings::CheatSeason));
+    MakeButton(world, c,
+               {.name = "BtnCheatSeason",
+                .caption = "SET",
+                .at = {340, 140},
+                .size = {220, 90},
+                .color = palette::kOrange,
+                .fontSize = 44,
+                .onClick = Call(popup, &Popup_Settings::CheatSeason)});
 
-    MakeLabel(world, "LevelLabel", c, "Level", {-360, 30}, {220, 80}, 44);
+    MakeLabel(world, c,
+              {.name = "LevelLabel",
+               .text = "Level",
+               .at = {-360, 30},
+               .size = {220, 80},
+               .fontSize = 44});
     engine::Image& box =
         ui::CreateImage(world, "DropdownLevel", c, {-20, 30}, {220, 90}, {0.08f, 0.09f, 0.15f, 1});
     LevelDropdown& dropdown = box.gameObject().AddComponent<LevelDropdown>();
-    dropdown.txt_Caption =
-        MakeLabel(world, "Caption", box.transform(), "-", {0, 0}, {210, 90}, 30, kWhite, true);
+    dropdown.txt_Caption = MakeLabel(world, box.transform(),
+                                     {.name = "Caption",
+                                      .text = "-",
+                                      .at = {0, 0},
+                                      .size = {210, 90},
+                                      .fontSize = 30,
+                                      .color = palette::kWhite,
+                                      .bold = true});
     popup.dropdown_Level = engine::Ref<LevelDropdown>(dropdown);
     const engine::Ref<LevelDropdown> levels(dropdown);
-    MakeButton(world, "Prev", c, {-180, 30}, {80, 80}, kGrey, "<", 56, [levels] {
-        if (levels) levels->Previous();
-    });
-    MakeButton(world, "Next", c, {140, 30}, {80, 80}, kGrey, ">", 56, [levels] {
-        if (levels) levels->Next();
-    });
-    MakeButton(world, "BtnCheatLevel", c, {340, 30}, {220, 90}, kOrange, "SET", 44,
-               Call(popup, &Popup_Settings::CheatLevel));
+    MakeButton(world, c,
+               {.name = "Prev",
+                .caption = "<",
+                .at = {-180, 30},
+                .size = {80, 80},
+                .color = palette::kGrey,
+                .fontSize = 56,
+                .onClick = [levels] {
+                    if (levels) levels->Previous();
+                }});
+    MakeButton(world, c,
+               {.name = "Next",
+                .caption = ">",
+                .at = {140, 30},
+                .size = {80, 80},
+                .color = palette::kGrey,
+                .fontSize = 56,
+                .onClick = [levels] {
+                    if (levels) levels->Next();
+                }});
+    MakeButton(world, c,
+               {.name = "BtnCheatLevel",
+                .caption = "SET",
+                .at = {340, 30},
+                .size = {220, 90},
+                .color = palette::kOrange,
+                .fontSize = 44,
+                .onClick = Call(popup, &Popup_Settings::CheatLevel)});
 
-    MakeLabel(world, "MoneyLabel", c, "Gold", {-360, -80}, {220, 80}, 44);
+    MakeLabel(world, c,
+              {.name = "MoneyLabel",
+               .text = "Gold",
+               .at = {-360, -80},
+               .size = {220, 80},
+               .fontSize = 44});
     popup.inputField_Money =
         MakeNumberField(world, c, "InputMoney", {-20, -80}, 1000, 0, Popup_Settings::kMaxCheatGold);
-    MakeButton(world, "BtnCheatMoney", c, {340, -80}, {220, 90}, kOrange, "ADD", 44,
-               Call(popup, &Popup_Settings::CheatMoney));
+    MakeButton(world, c,
+               {.name = "BtnCheatMoney",
+                .caption = "ADD",
+                .at = {340, -80},
+                .size = {220, 90},
+                .color = palette::kOrange,
+                .fontSize = 44,
+                .onClick = Call(popup, &Popup_Settings::CheatMoney)});
 
-    MakeButton(world, "BtnCheatSkins", c, {-220, -200}, {400, 100}, kTeal, "ALL SKINS", 44,
-               Call(popup, &Popup_Settings::CheatUnlockAllSkins));
-    MakeLabel(world, "HideLabel", c, "Hide UI", {120, -200}, {200, 80}, 44);
+    MakeButton(world, c,
+               {.name = "BtnCheatSkins",
+                .caption = "ALL SKINS",
+                .at = {-220, -200},
+                .size = {400, 100},
+                .color = palette::kTeal,
+                .fontSize = 44,
+                .onClick = Call(popup, &Popup_Settings::CheatUnlockAllSkins)});
+    MakeLabel(world, c,
+              {.name = "HideLabel",
+               .text = "Hide UI",
+               .at = {120, -200},
+               .size = {200, 80},
+               .fontSize = 44});
     engine::Toggle& toggle = ui::CreateToggle(world, "ToggleAllSkins", c, {300, -200}, {80, 80});
     popup.toggle_AllSkins = engine::Ref<engine::Toggle>(toggle);
     // The toggle shows the hide-interface state; tapping it flips that state.
@@ -119,31 +216,69 @@ engine::GameObject& BuildPopupSettings(engine::World& world) {
     engine::Transform& top = root.transform();
     MakeBackdrop(world, top, 0.75f);
     engine::Transform& panel = MakePanel(world, top, {0, 220}, {900, 860});
-    MakeLabel(world, "Title", panel, "SETTINGS", {0, 330}, {860, 130}, 96, kWhite, true);
+    MakeLabel(world, panel,
+              {.name = "Title",
+               .text = "SETTINGS",
+               .at = {0, 330},
+               .size = {860, 130},
+               .fontSize = 96,
+               .color = palette::kWhite,
+               .bold = true});
 
     popup.slider_Music = engine::Ref<engine::Slider>(MakeVolume(
         world, panel, "SliderMusic", "Music", 160, Call(popup, &Popup_Settings::BtnReloadMusic)));
     popup.slider_Sound = engine::Ref<engine::Slider>(MakeVolume(
         world, panel, "SliderSound", "Sound", 20, Call(popup, &Popup_Settings::BtnReloadSound)));
 
-    MakeLabel(world, "VibrationLabel", panel, "Vibration", {-250, -120}, {300, 90}, 56, kWhite,
-              true);
-    engine::Button& vibration =
-        MakeButton(world, "BtnVibration", panel, {140, -120}, {300, 110}, {0, 0, 0, 0}, "", 0,
-                   Call(popup, &Popup_Settings::BtnVibration));
-    engine::Image& on =
-        ui::CreateImage(world, "VibrationOn", vibration.transform(), {0, 0}, {300, 110}, kGreen);
+    MakeLabel(world, panel,
+              {.name = "VibrationLabel",
+               .text = "Vibration",
+               .at = {-250, -120},
+               .size = {300, 90},
+               .fontSize = 56,
+               .color = palette::kWhite,
+               .bold = true});
+    engine::Button& vibration = MakeButton(world, panel,
+                                           {.name = "BtnVibration",
+                                            .caption = "",
+                                            .at = {140, -120},
+                                            .size = {300, 110},
+                                            .color = {0, 0, 0, 0},
+                                            .fontSize = 0,
+                                            .onClick = Call(popup, &Popup_Settings::BtnVibration)});
+    engine::Image& on = ui::CreateImage(world, "VibrationOn", vibration.transform(), {0, 0},
+                                        {300, 110}, palette::kGreen);
     on.raycastTarget = false;
-    MakeLabel(world, "Label", on.transform(), "ON", {0, 0}, {280, 100}, 60, kWhite, true);
-    engine::Image& off =
-        ui::CreateImage(world, "VibrationOff", vibration.transform(), {0, 0}, {300, 110}, kGrey);
+    MakeLabel(world, on.transform(),
+              {.name = "Label",
+               .text = "ON",
+               .at = {0, 0},
+               .size = {280, 100},
+               .fontSize = 60,
+               .color = palette::kWhite,
+               .bold = true});
+    engine::Image& off = ui::CreateImage(world, "VibrationOff", vibration.transform(), {0, 0},
+                                         {300, 110}, palette::kGrey);
     off.raycastTarget = false;
-    MakeLabel(world, "Label", off.transform(), "OFF", {0, 0}, {280, 100}, 60, kWhite, true);
+    MakeLabel(world, off.transform(),
+              {.name = "Label",
+               .text = "OFF",
+               .at = {0, 0},
+               .size = {280, 100},
+               .fontSize = 60,
+               .color = palette::kWhite,
+               .bold = true});
     popup.obj_Vibration_On = RefOf(on);
     popup.obj_Vibration_Off = RefOf(off);
 
-    MakeButton(world, "BtnClose", panel, {0, -310}, {440, 130}, kPink, "CLOSE", 64,
-               Call(popup, &Popup_Settings::BtnClose));
+    MakeButton(world, panel,
+               {.name = "BtnClose",
+                .caption = "CLOSE",
+                .at = {0, -310},
+                .size = {440, 130},
+                .color = palette::kPink,
+                .fontSize = 64,
+                .onClick = Call(popup, &Popup_Settings::BtnClose)});
     BuildCheatPanel(world, top, popup);
     return root.gameObject();
 }
@@ -156,22 +291,46 @@ engine::GameObject& BuildPopupRate(engine::World& world) {
     engine::Transform& top = root.transform();
     MakeBackdrop(world, top, 0.75f);
     engine::Transform& panel = MakePanel(world, top, {0, 0}, {940, 900});
-    MakeLabel(world, "Title", panel, "ENJOYING THE GAME?", {0, 330}, {900, 110}, 72, kWhite, true);
-    MakeLabel(world, "Hint", panel, "Tap a star to rate us", {0, 220}, {860, 80}, 48,
-              {0.85f, 0.87f, 0.95f, 1});
+    MakeLabel(world, panel,
+              {.name = "Title",
+               .text = "ENJOYING THE GAME?",
+               .at = {0, 330},
+               .size = {900, 110},
+               .fontSize = 72,
+               .color = palette::kWhite,
+               .bold = true});
+    MakeLabel(world, panel,
+              {.name = "Hint",
+               .text = "Tap a star to rate us",
+               .at = {0, 220},
+               .size = {860, 80},
+               .fontSize = 48,
+               .color = {0.85f, 0.87f, 0.95f, 1}});
 
     const engine::Ref<Popup_Rate> self(popup);
     for (int i = 0; i < Popup_Rate::kStars; ++i) {
         const Vec2 at{static_cast<float>(i - 2) * 170.0f, 50};
-        engine::Button& button = MakeButton(world, "Star" + std::to_string(i), panel, at,
-                                            {150, 150}, kDim, "", 0, nullptr);
+        engine::Button& button = MakeButton(world, panel,
+                                            {.name = "Star" + std::to_string(i),
+                                             .caption = "",
+                                             .at = at,
+                                             .size = {150, 150},
+                                             .color = palette::kDim,
+                                             .fontSize = 0,
+                                             .onClick = nullptr});
         Card_Star& card = button.gameObject().AddComponent<Card_Star>();
         card.idCard = i;
-        engine::Image& lit =
-            ui::CreateImage(world, "StarOn", button.transform(), {0, 0}, {150, 150}, kGold);
+        engine::Image& lit = ui::CreateImage(world, "StarOn", button.transform(), {0, 0},
+                                             {150, 150}, palette::kGold);
         lit.raycastTarget = false;
-        MakeLabel(world, "Mark", button.transform(), "*", {0, -20}, {150, 150}, 150,
-                  {0.15f, 0.1f, 0.05f, 1}, true);
+        MakeLabel(world, button.transform(),
+                  {.name = "Mark",
+                   .text = "*",
+                   .at = {0, -20},
+                   .size = {150, 150},
+                   .fontSize = 150,
+                   .color = {0.15f, 0.1f, 0.05f, 1},
+                   .bold = true});
         card.obj_StarOn = RefOf(lit);
         const engine::Ref<Card_Star> star(card);
         button.onClick.AddListener([self, star] {
@@ -180,16 +339,34 @@ engine::GameObject& BuildPopupRate(engine::World& world) {
         popup.listStar.push_back(star);
     }
 
-    engine::Button& sure = MakeButton(world, "BtnSure", panel, {0, -150}, {520, 140}, kGreen,
-                                      "RATE", 68, Call(popup, &Popup_Rate::BtnOk));
+    engine::Button& sure = MakeButton(world, panel,
+                                      {.name = "BtnSure",
+                                       .caption = "RATE",
+                                       .at = {0, -150},
+                                       .size = {520, 140},
+                                       .color = palette::kGreen,
+                                       .fontSize = 68,
+                                       .onClick = Call(popup, &Popup_Rate::BtnOk)});
     popup.obj_BtnSureOn = RefOf(sure);
     engine::Image& sureOff =
-        ui::CreateImage(world, "BtnSureOff", panel, {0, -150}, {520, 140}, kGrey);
-    MakeLabel(world, "Label", sureOff.transform(), "RATE", {0, 0}, {500, 130}, 68,
-              {0.75f, 0.75f, 0.8f, 1}, true);
+        ui::CreateImage(world, "BtnSureOff", panel, {0, -150}, {520, 140}, palette::kGrey);
+    MakeLabel(world, sureOff.transform(),
+              {.name = "Label",
+               .text = "RATE",
+               .at = {0, 0},
+               .size = {500, 130},
+               .fontSize = 68,
+               .color = {0.75f, 0.75f, 0.8f, 1},
+               .bold = true});
     popup.obj_BtnSureOff = RefOf(sureOff);
-    MakeButton(world, "BtnClose", panel, {0, -320}, {400, 110}, {0, 0, 0, 0}, "LATER", 54,
-               Call(popup, &Popup_Rate::BtnClose));
+    MakeButton(world, panel,
+               {.name = "BtnClose",
+                .caption = "LATER",
+                .at = {0, -320},
+                .size = {400, 110},
+                .color = {0, 0, 0, 0},
+                .fontSize = 54,
+                .onClick = Call(popup, &Popup_Rate::BtnClose)});
     return root.gameObject();
 }
 
@@ -201,36 +378,85 @@ engine::GameObject& BuildPopupOffer(engine::World& world) {
     engine::Transform& top = root.transform();
     MakeBackdrop(world, top, 0.8f);
     engine::Transform& panel = MakePanel(world, top, {0, 40}, {940, 1260});
-    MakeLabel(world, "Title", panel, "VIP OFFER", {0, 520}, {900, 140}, 110, kGold, true);
-    MakeLabel(world, "Subtitle", panel, "A season champion's hair, yours for good", {0, 410},
-              {880, 80}, 44, {0.85f, 0.87f, 0.95f, 1});
+    MakeLabel(world, panel,
+              {.name = "Title",
+               .text = "VIP OFFER",
+               .at = {0, 520},
+               .size = {900, 140},
+               .fontSize = 110,
+               .color = palette::kGold,
+               .bold = true});
+    MakeLabel(world, panel,
+              {.name = "Subtitle",
+               .text = "A season champion's hair, yours for good",
+               .at = {0, 410},
+               .size = {880, 80},
+               .fontSize = 44,
+               .color = {0.85f, 0.87f, 0.95f, 1}});
     engine::Image& frame =
         ui::CreateImage(world, "SkinFrame", panel, {0, 140}, {420, 420}, {1, 1, 1, 0.15f});
     frame.raycastTarget = false;
     engine::Image& skin = ui::CreateImage(world, "Skin", frame.transform(), {0, 0}, {380, 380});
     skin.raycastTarget = false;
     popup.img_Skin = engine::Ref<engine::Image>(skin);
-    popup.txt_SkinName =
-        MakeLabel(world, "SkinName", panel, "", {0, -120}, {860, 90}, 60, kWhite, true);
-    engine::Image& coin = ui::CreateImage(world, "Coin", panel, {-90, -220}, {70, 70}, kGold);
+    popup.txt_SkinName = MakeLabel(world, panel,
+                                   {.name = "SkinName",
+                                    .text = "",
+                                    .at = {0, -120},
+                                    .size = {860, 90},
+                                    .fontSize = 60,
+                                    .color = palette::kWhite,
+                                    .bold = true});
+    engine::Image& coin =
+        ui::CreateImage(world, "Coin", panel, {-90, -220}, {70, 70}, palette::kGold);
     coin.raycastTarget = false;
-    MakeLabel(world, "Mark", coin.transform(), "$", {0, 0}, {70, 70}, 50, {0.55f, 0.35f, 0.05f, 1},
-              true);
-    popup.txt_Cost = MakeLabel(world, "Cost", panel, "0", {40, -220}, {220, 80}, 56, kGold, true);
+    MakeLabel(world, coin.transform(),
+              {.name = "Mark",
+               .text = "$",
+               .at = {0, 0},
+               .size = {70, 70},
+               .fontSize = 50,
+               .color = {0.55f, 0.35f, 0.05f, 1},
+               .bold = true});
+    popup.txt_Cost = MakeLabel(world, panel,
+                               {.name = "Cost",
+                                .text = "0",
+                                .at = {40, -220},
+                                .size = {220, 80},
+                                .fontSize = 56,
+                                .color = palette::kGold,
+                                .bold = true});
 
-    engine::Button& video = MakeButton(world, "BtnVideoAds", panel, {0, -380}, {660, 170}, kGreen,
-                                       "UNLOCK", 80, Call(popup, &Popup_Offer::BtnVideoAds_Unlock));
+    engine::Button& video = MakeButton(world, panel,
+                                       {.name = "BtnVideoAds",
+                                        .caption = "UNLOCK",
+                                        .at = {0, -380},
+                                        .size = {660, 170},
+                                        .color = palette::kGreen,
+                                        .fontSize = 80,
+                                        .onClick = Call(popup, &Popup_Offer::BtnVideoAds_Unlock)});
     engine::Image& badge =
-        ui::CreateImage(world, "AdBadge", video.transform(), {290, 75}, {104, 60}, kGold);
+        ui::CreateImage(world, "AdBadge", video.transform(), {290, 75}, {104, 60}, palette::kGold);
     badge.raycastTarget = false;
-    MakeLabel(world, "Label", badge.transform(), "AD", {0, 0}, {104, 60}, 40,
-              {0.15f, 0.1f, 0.05f, 1}, true);
+    MakeLabel(world, badge.transform(),
+              {.name = "Label",
+               .text = "AD",
+               .at = {0, 0},
+               .size = {104, 60},
+               .fontSize = 40,
+               .color = {0.15f, 0.1f, 0.05f, 1},
+               .bold = true});
     popup.obj_BtnVideoAds = RefOf(video);
     popup.img_BtnVideoAds = engine::Ref<engine::Image>(*video.GetComponent<engine::Image>());
 
-    engine::Button& loseIt =
-        MakeButton(world, "BtnLoseIt", panel, {0, -540}, {440, 110}, {0, 0, 0, 0}, "NO, THANKS", 54,
-                   Call(popup, &Popup_Offer::BtnClose));
+    engine::Button& loseIt = MakeButton(world, panel,
+                                        {.name = "BtnLoseIt",
+                                         .caption = "NO, THANKS",
+                                         .at = {0, -540},
+                                         .size = {440, 110},
+                                         .color = {0, 0, 0, 0},
+                                         .fontSize = 54,
+                                         .onClick = Call(popup, &Popup_Offer::BtnClose)});
     popup.obj_BtnLoseIt = RefOf(loseIt);
     return root.gameObject();
 }

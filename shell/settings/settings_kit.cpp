@@ -19,51 +19,6 @@ namespace ui = engine::ui;
 using engine::Vec2;
 using engine::Vec4;
 
-void PlayClick() {
-    if (!GameManager::ins) return;
-    if (auto* sound = GameManager::ins->soundManager.Get()) {
-        sound->PlayClick();
-    }
-}
-
-void Save() {
-    if (DataManager::ins) DataManager::ins->SaveGame();
-}
-
-void Rewarded(std::string_view placement, std::function<void()> reward) {
-    if (MaxManager* ads = MaxManager::Ins.Get()) {
-        ads->ShowRewardedAd(placement, std::move(reward), [] {});
-        return;
-    }
-    engine::Log::Error("No ad manager: rewarded ad '{}' cannot be shown", placement);
-}
-
-bool RewardsWithoutAds() {
-    return GameManager::ins && GameManager::ins->isSkipAds;
-}
-
-bool RewardedReady() {
-    if (RewardsWithoutAds()) return true;
-    return MaxManager::Ins && MaxManager::Ins->isRewardedVideoAvailable();
-}
-
-bool OpenStorePage(engine::Engine& engine) {
-    engine::Device* device = engine.Get<engine::Device>();
-    if (device == nullptr) {
-        engine::Log::Error("No device service: the store page cannot be opened");
-        return false;
-    }
-    if (!device->OpenStorePage()) {
-        engine::Log::Error("The store page could not be opened");
-        return false;
-    }
-    return true;
-}
-
-void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
-    if (engine::GameObject* o = object.Get()) o->SetActive(active);
-}
-
 engine::GameObject* FindDescendant(engine::GameObject& root, std::string_view name) {
     for (engine::Transform* child : root.transform().children()) {
         if (child->gameObject().name() == name) return &child->gameObject();

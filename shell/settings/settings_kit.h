@@ -1,7 +1,6 @@
 #pragma once
-// Small helpers shared by the settings, rating and offer popups: the run-long services as these
-// popups use them (each one optional, a missing one logged), and the building blocks of their
-// layouts in reference units of the 1080x1920 screen.
+// Small helpers shared by the settings, rating and offer popups: a descendant by name, a whole
+// number typed by the player, and a button bound to a popup's operation.
 
 #include <functional>
 #include <string>
@@ -13,48 +12,24 @@
 #include "platform/ui/button.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
-#include "shell/popups/popup_widgets.h"
+#include "shell/shell_services.h"
+#include "shell/ui_kit.h"
 
 namespace game::settings {
 
-// The popups' colours and layout pieces (shell/popups/popup_widgets.h).
-using popups::kGold;
-using popups::kGreen;
-using popups::kGrey;
-using popups::kOrange;
-using popups::kPanel;
-using popups::kPink;
-using popups::kTeal;
-using popups::kWhite;
-inline const engine::Vec4 kDim{0.30f, 0.32f, 0.40f, 1};
+// The shell's services and interface kit, as these popups name them.
+using services::OpenStorePage;
+using services::PlayClick;
+using services::Rewarded;
+using services::RewardedReady;
+using services::RewardsWithoutAds;
+using services::Save;
+namespace palette = game::palette;
 
-// The shared click sound of the shell's buttons.
-void PlayClick();
-// Saves the record when there is a data manager.
-void Save();
-// Asks for a rewarded ad; `reward` runs only when the reward was earned. Without an ad manager
-// nothing is earned.
-void Rewarded(std::string_view placement, std::function<void()> reward);
-// Whether the reward was granted without a real ad (the debug switch that skips ads).
-bool RewardsWithoutAds();
-// Whether a rewarded video can be shown now (or rewards are granted without one).
-bool RewardedReady();
-// Opens the game's store page through the platform; false when it could not be opened.
-bool OpenStorePage(engine::Engine& engine);
-
-// Shows or hides an object behind a weak reference, if it is still there.
-void SetActive(const engine::Ref<engine::GameObject>& object, bool active);
 // A descendant of `root` by object name, depth first, inactive ones included.
 engine::GameObject* FindDescendant(engine::GameObject& root, std::string_view name);
 // Reads a whole integer (surrounding spaces allowed); nothing for any other text.
 bool ParseInt(std::string_view text, int& out);
-
-// Layout pieces.
-using popups::MakeBackdrop;
-using popups::MakeButton;
-using popups::MakeLabel;
-using popups::MakePanel;
-using popups::MakePopupRoot;
 
 // Binds a button to a popup operation through a weak reference.
 template <typename P>

@@ -63,7 +63,21 @@ engine::HumanoidRig* PlayerSkinManager::Rig() {
     return rig.Get();
 }
 
+void PlayerSkinManager::OnDestroy() {
+    if (user_.Get() == this) user_.Reset();
+}
+
+void PlayerSkinManager::WearSaved() {
+    const DataManager* dm = DataManager::ins.Get();
+    if (dm == nullptr) return;
+    idSkin_Hair = dm->gameSave.idSkin_Hair;
+    idSkin_Body = dm->gameSave.idSkin_Body;
+    stt = dm->gameSave.user_number;
+    ReloadSkin();
+}
+
 void PlayerSkinManager::Awake() {
+    if (isUser) user_ = engine::Ref<PlayerSkinManager>(this);
     list_Outlines.clear();
     const DataManager* dm = DataManager::ins.Get();
     const int hairCount =
@@ -99,6 +113,15 @@ void PlayerSkinManager::Awake() {
     }
     ShowNumber();
     ReloadSkin();
+    awoken_ = true;
+}
+
+void PlayerSkinManager::BecomeUser() {
+    isUser = true;
+    user_ = engine::Ref<PlayerSkinManager>(this);
+    if (!awoken_) return;
+    WearSaved();
+    ShowNumber();
 }
 
 void PlayerSkinManager::ShowNumber() {

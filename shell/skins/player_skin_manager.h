@@ -38,7 +38,16 @@ class PlayerSkinManager : public engine::Behaviour {
     // The figure; the rig on this object when left empty.
     engine::Ref<engine::HumanoidRig> rig;
 
+    // The player's figure of the current scene (the last one woken with isUser), or nullptr.
+    static PlayerSkinManager* User() { return user_.Get(); }
+    // Wears the player's saved skins and number again (after a purchase or a reward).
+    void WearSaved();
+    // Makes this figure the player's: it wears the saved skins and number (at once when it has
+    // already woken, else when it wakes).
+    void BecomeUser();
+
     void Awake() override;
+    void OnDestroy() override;
 
     // Shows idSkin_Hair and idSkin_Body with colours, outline and uniform.
     void ReloadSkin();
@@ -54,11 +63,13 @@ class PlayerSkinManager : public engine::Behaviour {
     int shownBody() const { return shownBody_; }
 
   private:
+    static inline engine::Ref<PlayerSkinManager> user_;
     engine::HumanoidRig* Rig();
     void ShowNumber();
     void ShowHair(int idHair, engine::HumanoidLook& look);
     void ShowBody(int idBody, engine::HumanoidLook& look);
     void RefreshOutlines();
+    bool awoken_ = false;
     int shownHair_ = -1;
     int shownBody_ = -1;
 };

@@ -9,20 +9,11 @@
 #include "shell/core/game_manager.h"
 #include "shell/core/sound.h"
 #include "shell/scene_manager.h"
+#include "shell/shell_services.h"
+#include "shell/ui_kit.h"
 
 namespace game {
 namespace {
-
-void PlayClick() {
-    if (!GameManager::ins) return;
-    if (auto* sound = GameManager::ins->soundManager.Get()) {
-        sound->PlayClick();
-    }
-}
-
-void SetActive(const engine::Ref<engine::GameObject>& object, bool on) {
-    if (object) object->SetActive(on);
-}
 
 const std::vector<Data_Skin>& Catalogue(bool hair) {
     static const std::vector<Data_Skin> none;
@@ -55,7 +46,7 @@ bool HasHomeForm() {
 }  // namespace
 
 void Card_Skin::Btn_Select() {
-    PlayClick();
+    services::PlayClick();
     if (popup_Skin) popup_Skin->Btn_SelectSkin(*this);
 }
 
@@ -180,16 +171,9 @@ void Popup_Skin::ClickToSkin(bool hair, int idSkin) {
     PlayerSkinManager* home = Home();
     if (Owned(hair, idSkin)) {
         int& worn = Worn(hair);
+        // A lent skin taken off stays lent: it is taken back at the first end of game at which
+        // it is worn.
         const int wornBefore = worn;
-        if (wornBefore != idSkin) {
-            // A borrowed skin is lent to be worn in the next game; taking it off ends the loan,
-            // so it cannot be kept for good by switching away before the game ends.
-            if (Skin_Save* lent = Entry(hair, wornBefore);
-                lent != nullptr && wornBefore != 0 && lent->amountVideAds > 0) {
-                lent->amountVideAds = 0;
-                lent->isUnlock = false;
-            }
-        }
         worn = idSkin;
         if (home != nullptr) (hair ? home->idSkin_Hair : home->idSkin_Body) = idSkin;
         RefreshCard(hair, wornBefore);
@@ -212,7 +196,7 @@ void Popup_Skin::ClickToSkin(bool hair, int idSkin) {
 }
 
 void Popup_Skin::Btn_SelectSkin(Card_Skin& card) {
-    PlayClick();
+    services::PlayClick();
     if (tab == 1) {
         ClickToSkin_Body(card.idCard);
     } else {
@@ -221,12 +205,12 @@ void Popup_Skin::Btn_SelectSkin(Card_Skin& card) {
 }
 
 void Popup_Skin::Btn_ChangeTab(int idTab) {
-    PlayClick();
+    services::PlayClick();
     ShowTab(idTab);
 }
 
 void Popup_Skin::Btn_Buy() {
-    PlayClick();
+    services::PlayClick();
     DataManager* dm = DataManager::ins.Get();
     if (dm == nullptr) return;
     const bool hair = tab == 0;
@@ -237,7 +221,7 @@ void Popup_Skin::Btn_Buy() {
     if (entry->isUnlock && entry->amountVideAds == 0) return;
     const int cost = Catalogue(hair)[static_cast<std::size_t>(id)].cost;
     if (dm->gameSave.gold < cost) return;
-    PlayClick();
+    services::PlayClick();
     // Own the skin before paying: ChangeGold saves the record, so the coins and the skin reach
     // the disk together and an interrupted purchase cannot take the coins alone.
     entry->amountVideAds = 0;
@@ -264,7 +248,7 @@ void Popup_Skin::Lend(bool hair, int id) {
 }
 
 void Popup_Skin::Btn_VideoAds() {
-    PlayClick();
+    services::PlayClick();
     const bool hair = tab == 0;
     const int id = hair ? idSelecting_Hair : idSelecting_Body;
     const Skin_Save* entry = Entry(hair, id);
@@ -285,7 +269,7 @@ void Popup_Skin::Btn_VideoAds() {
 }
 
 void Popup_Skin::Btn_ChangeGender() {
-    PlayClick();
+    services::PlayClick();
     if (!DataManager::ins) return;
     GameSave& save = DataManager::ins->gameSave;
     std::swap(save.isMan, save.isWoman);
@@ -303,7 +287,7 @@ void Popup_Skin::Close(bool /*showUIForm*/) {
 }
 
 void Popup_Skin::Btn_Close() {
-    PlayClick();
+    services::PlayClick();
     Close(true);
 }
 

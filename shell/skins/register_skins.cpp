@@ -15,6 +15,7 @@
 #include "shell/core/game_enums.h"
 #include "shell/skins/popup_skin.h"
 #include "shell/skins/skin_looks.h"
+#include "shell/ui_kit.h"
 
 namespace game {
 namespace {
@@ -22,14 +23,6 @@ namespace {
 namespace ui = engine::ui;
 using engine::Vec2;
 using engine::Vec4;
-
-const Vec4 kWhite{1, 1, 1, 1};
-const Vec4 kPanel{0.14f, 0.16f, 0.26f, 0.97f};
-const Vec4 kTabOn{0.96f, 0.55f, 0.12f, 1};
-const Vec4 kTabOff{0.30f, 0.32f, 0.42f, 1};
-const Vec4 kGreen{0.18f, 0.72f, 0.38f, 1};
-const Vec4 kGold{1.0f, 0.82f, 0.20f, 1};
-const Vec4 kPink{0.93f, 0.16f, 0.45f, 1};
 
 // Card grid: four columns of square cards inside a scrolling list.
 constexpr int kColumns = 4;
@@ -39,40 +32,8 @@ constexpr float kListWidth = 4 * kCard + 3 * kGap;
 constexpr float kListHeight = 520.0f;
 constexpr int kMaxRows = 8;
 
-engine::RectTransform& Rect(engine::Behaviour& part) {
-    return *part.gameObject().GetComponent<engine::RectTransform>();
-}
-
 engine::Ref<engine::GameObject> RefOf(engine::Behaviour& part) {
     return engine::Ref<engine::GameObject>(part.gameObject());
-}
-
-engine::Text& Label(engine::World& world, std::string name, engine::Transform& parent,
-                    std::string text, Vec2 at, Vec2 size, float fontSize, Vec4 color = kWhite) {
-    engine::RectTransform& rect = ui::CreateElement(world, std::move(name), parent, at, size);
-    engine::Text& label = rect.gameObject().AddComponent<engine::Text>();
-    label.text = std::move(text);
-    label.fontSize = fontSize;
-    label.bold = true;
-    label.color = color;
-    label.raycastTarget = false;
-    return label;
-}
-
-engine::Button& Button(engine::World& world, std::string name, engine::Transform& parent, Vec2 at,
-                       Vec2 size, Vec4 color, std::string caption, float fontSize,
-                       std::function<void()> onClick) {
-    engine::Button& button = ui::CreateButton(world, std::move(name), parent, at, size);
-    button.GetComponent<engine::Image>()->color = color;
-    if (!caption.empty()) {
-        engine::Text& label =
-            Label(world, "Label", button.transform(), std::move(caption), {0, 0}, size, fontSize);
-        Rect(label).Stretch();
-    }
-    button.onClick.AddListener([call = std::move(onClick)] {
-        if (call) call();
-    });
-    return button;
 }
 
 template <typename... Args>
@@ -114,7 +75,7 @@ Card_Skin& MakeCard(engine::World& world, engine::Transform& container, const Da
     card.iconColor = IconColor(hair, skin);
 
     engine::Image& frame = ui::CreateImage(world, "Selecting", root.transform(), {0, 0},
-                                           {kCard + 16, kCard + 16}, kGold);
+                                           {kCard + 16, kCard + 16}, palette::kGold);
     frame.raycastTarget = false;
     card.obj_Selecting = RefOf(frame);
 
@@ -126,22 +87,40 @@ Card_Skin& MakeCard(engine::World& world, engine::Transform& container, const Da
     });
 
     engine::Image& avatar =
-        ui::CreateImage(world, "Avatar", bg.transform(), {0, 16}, {130, 130}, kWhite);
+        ui::CreateImage(world, "Avatar", bg.transform(), {0, 16}, {130, 130}, palette::kWhite);
     avatar.raycastTarget = false;
     card.image_Avatar = engine::Ref<engine::Image>(avatar);
-    Label(world, "Name", bg.transform(), skin.nameCharSkin, {0, -80}, {kCard - 12, 50}, 34,
-          {0.12f, 0.12f, 0.18f, 1});
+    MakeLabel(world, bg.transform(),
+              {.name = "Name",
+               .text = skin.nameCharSkin,
+               .at = {0, -80},
+               .size = {kCard - 12, 50},
+               .fontSize = 34,
+               .color = {0.12f, 0.12f, 0.18f, 1},
+               .bold = true});
 
     engine::Image& vip =
-        ui::CreateImage(world, "VIP", root.transform(), {-62, 86}, {96, 46}, kPink);
+        ui::CreateImage(world, "VIP", root.transform(), {-62, 86}, {96, 46}, palette::kPink);
     vip.raycastTarget = false;
-    Label(world, "Text", vip.transform(), "VIP", {0, 0}, {96, 46}, 32);
+    MakeLabel(world, vip.transform(),
+              {.name = "Text",
+               .text = "VIP",
+               .at = {0, 0},
+               .size = {96, 46},
+               .fontSize = 32,
+               .bold = true});
     card.obj_VIP = RefOf(vip);
 
     engine::Image& worn =
-        ui::CreateImage(world, "Wearing", root.transform(), {70, 86}, {70, 46}, kGreen);
+        ui::CreateImage(world, "Wearing", root.transform(), {70, 86}, {70, 46}, palette::kGreen);
     worn.raycastTarget = false;
-    Label(world, "Text", worn.transform(), "ON", {0, 0}, {70, 46}, 30);
+    MakeLabel(world, worn.transform(),
+              {.name = "Text",
+               .text = "ON",
+               .at = {0, 0},
+               .size = {70, 46},
+               .fontSize = 30,
+               .bold = true});
     card.obj_Wearing = RefOf(worn);
     return card;
 }
@@ -163,17 +142,35 @@ engine::GameObject& MakeList(engine::World& world, std::string name, std::string
 void MakeTab(engine::World& world, engine::Transform& panel, std::string name, std::string caption,
              float x, std::function<void()> onClick, engine::Ref<engine::GameObject>& on,
              engine::Ref<engine::GameObject>& off) {
-    engine::Button& tab = Button(world, std::move(name), panel, {x, 420}, {440, 120}, {0, 0, 0, 0},
-                                 "", 0, std::move(onClick));
+    engine::Button& tab = MakeButton(world, panel,
+                                     {.name = std::move(name),
+                                      .caption = "",
+                                      .at = {x, 420},
+                                      .size = {440, 120},
+                                      .color = {0, 0, 0, 0},
+                                      .fontSize = 0,
+                                      .onClick = std::move(onClick)});
     engine::Image& offLook =
-        ui::CreateImage(world, "Off", tab.transform(), {0, 0}, {440, 120}, kTabOff);
+        ui::CreateImage(world, "Off", tab.transform(), {0, 0}, {440, 120}, palette::kDim);
     offLook.raycastTarget = false;
-    Label(world, "Text", offLook.transform(), caption, {0, 0}, {440, 120}, 56,
-          {0.8f, 0.8f, 0.85f, 1});
+    MakeLabel(world, offLook.transform(),
+              {.name = "Text",
+               .text = caption,
+               .at = {0, 0},
+               .size = {440, 120},
+               .fontSize = 56,
+               .color = {0.8f, 0.8f, 0.85f, 1},
+               .bold = true});
     engine::Image& onLook =
-        ui::CreateImage(world, "On", tab.transform(), {0, 0}, {440, 120}, kTabOn);
+        ui::CreateImage(world, "On", tab.transform(), {0, 0}, {440, 120}, palette::kOrange);
     onLook.raycastTarget = false;
-    Label(world, "Text", onLook.transform(), caption, {0, 0}, {440, 120}, 60);
+    MakeLabel(world, onLook.transform(),
+              {.name = "Text",
+               .text = caption,
+               .at = {0, 0},
+               .size = {440, 120},
+               .fontSize = 60,
+               .bold = true});
     on = RefOf(onLook);
     off = RefOf(offLook);
 }
@@ -190,7 +187,8 @@ engine::GameObject& BuildPopupSkin(engine::World& world) {
     engine::Transform& top = root.transform();
 
     // The upper half stays clear: the home character stands there in its skin pose.
-    engine::Image& panel = ui::CreateImage(world, "Panel", top, {0, -440}, {1040, 1000}, kPanel);
+    engine::Image& panel =
+        ui::CreateImage(world, "Panel", top, {0, -440}, {1040, 1000}, palette::kPanel);
     engine::Transform& p = panel.transform();
 
     MakeTab(world, p, "BtnTabHair", "HAIR", -250, Call(popup, &Popup_Skin::Btn_ChangeTab, 0),
@@ -218,36 +216,93 @@ engine::GameObject& BuildPopupSkin(engine::World& world) {
     engine::RectTransform& locked =
         ui::CreateElement(world, "BtnSkinLock", p, {0, -300}, {1000, 160});
     popup.obj_BtnSkinLock = RefOf(locked);
-    engine::Button& buy = Button(world, "BtnBuy", locked.transform(), {-240, 0}, {440, 150}, kGreen,
-                                 "", 0, Call(popup, &Popup_Skin::Btn_Buy));
+    engine::Button& buy = MakeButton(world, locked.transform(),
+                                     {.name = "BtnBuy",
+                                      .caption = "",
+                                      .at = {-240, 0},
+                                      .size = {440, 150},
+                                      .color = palette::kGreen,
+                                      .fontSize = 0,
+                                      .onClick = Call(popup, &Popup_Skin::Btn_Buy)});
     engine::Image& coin =
-        ui::CreateImage(world, "Coin", buy.transform(), {-120, 0}, {70, 70}, kGold);
+        ui::CreateImage(world, "Coin", buy.transform(), {-120, 0}, {70, 70}, palette::kGold);
     coin.raycastTarget = false;
-    popup.txt_Cost = engine::Ref<engine::Text>(
-        Label(world, "Cost", buy.transform(), "0", {50, 0}, {260, 130}, 70));
-    engine::Button& video = Button(world, "BtnVideoAds", locked.transform(), {240, 0}, {440, 150},
-                                   kTabOn, "1 GAME", 60, Call(popup, &Popup_Skin::Btn_VideoAds));
+    popup.txt_Cost = engine::Ref<engine::Text>(MakeLabel(world, buy.transform(),
+                                                         {.name = "Cost",
+                                                          .text = "0",
+                                                          .at = {50, 0},
+                                                          .size = {260, 130},
+                                                          .fontSize = 70,
+                                                          .bold = true}));
+    engine::Button& video = MakeButton(world, locked.transform(),
+                                       {.name = "BtnVideoAds",
+                                        .caption = "1 GAME",
+                                        .at = {240, 0},
+                                        .size = {440, 150},
+                                        .color = palette::kOrange,
+                                        .fontSize = 60,
+                                        .onClick = Call(popup, &Popup_Skin::Btn_VideoAds)});
     engine::Image& ad =
-        ui::CreateImage(world, "AdBadge", video.transform(), {180, 52}, {80, 44}, kPink);
+        ui::CreateImage(world, "AdBadge", video.transform(), {180, 52}, {80, 44}, palette::kPink);
     ad.raycastTarget = false;
-    Label(world, "Text", ad.transform(), "AD", {0, 0}, {80, 44}, 30);
+    MakeLabel(world, ad.transform(),
+              {.name = "Text",
+               .text = "AD",
+               .at = {0, 0},
+               .size = {80, 44},
+               .fontSize = 30,
+               .bold = true});
 
-    engine::Text& owned =
-        Label(world, "SkinUnlock", p, "OWNED", {0, -300}, {600, 150}, 72, {0.6f, 0.95f, 0.7f, 1});
+    engine::Text& owned = MakeLabel(world, p,
+                                    {.name = "SkinUnlock",
+                                     .text = "OWNED",
+                                     .at = {0, -300},
+                                     .size = {600, 150},
+                                     .fontSize = 72,
+                                     .color = {0.6f, 0.95f, 0.7f, 1},
+                                     .bold = true});
     popup.obj_BtnSkinUnlock = RefOf(owned);
-    engine::Text& oneTime =
-        Label(world, "OneTime", p, "FOR ONE GAME", {0, -203}, {600, 44}, 36, kGold);
+    engine::Text& oneTime = MakeLabel(world, p,
+                                      {.name = "OneTime",
+                                       .text = "FOR ONE GAME",
+                                       .at = {0, -203},
+                                       .size = {600, 44},
+                                       .fontSize = 36,
+                                       .color = palette::kGold,
+                                       .bold = true});
     popup.obj_OneTime = RefOf(oneTime);
 
     // Gender switch and close.
-    engine::Button& gender = Button(world, "BtnGender", p, {-300, -430}, {340, 110}, kTabOff, "", 0,
-                                    Call(popup, &Popup_Skin::Btn_ChangeGender));
-    popup.obj_ManOn =
-        RefOf(Label(world, "ManOn", gender.transform(), "MAN", {0, 0}, {340, 110}, 52));
-    popup.obj_WomanOn =
-        RefOf(Label(world, "WomanOn", gender.transform(), "WOMAN", {0, 0}, {340, 110}, 52));
-    Button(world, "BtnClose", p, {300, -430}, {340, 110}, kPink, "DONE", 56,
-           Call(popup, &Popup_Skin::Btn_Close));
+    engine::Button& gender = MakeButton(world, p,
+                                        {.name = "BtnGender",
+                                         .caption = "",
+                                         .at = {-300, -430},
+                                         .size = {340, 110},
+                                         .color = palette::kDim,
+                                         .fontSize = 0,
+                                         .onClick = Call(popup, &Popup_Skin::Btn_ChangeGender)});
+    popup.obj_ManOn = RefOf(MakeLabel(world, gender.transform(),
+                                      {.name = "ManOn",
+                                       .text = "MAN",
+                                       .at = {0, 0},
+                                       .size = {340, 110},
+                                       .fontSize = 52,
+                                       .bold = true}));
+    popup.obj_WomanOn = RefOf(MakeLabel(world, gender.transform(),
+                                        {.name = "WomanOn",
+                                         .text = "WOMAN",
+                                         .at = {0, 0},
+                                         .size = {340, 110},
+                                         .fontSize = 52,
+                                         .bold = true}));
+    MakeButton(world, p,
+               {.name = "BtnClose",
+                .caption = "DONE",
+                .at = {300, -430},
+                .size = {340, 110},
+                .color = palette::kPink,
+                .fontSize = 56,
+                .onClick = Call(popup, &Popup_Skin::Btn_Close)});
     return rootObject;
 }
 

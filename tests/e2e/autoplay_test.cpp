@@ -74,7 +74,6 @@ TEST_F(AutoplayTest, OneSceneFromADirectStartMakesTheChoiceThenPlaysItOnce) {
     EXPECT_FALSE(Stored().isNew);
 }
 
-#if SD_E2E_HOME
 TEST_F(AutoplayTest, ASeasonWonEndsOnTheWinAllPopupAndPlayGoesOnFromHome) {
     TestMiniGame::plan = {TestOutcome::Win, TestOutcome::Win, TestOutcome::Win, TestOutcome::Win};
     Start(4);
@@ -92,7 +91,6 @@ TEST_F(AutoplayTest, ASeasonWonEndsOnTheWinAllPopupAndPlayGoesOnFromHome) {
     EXPECT_EQ(s.victoryAllCount, 1) << "the season was completed once";
     EXPECT_EQ(s.level, 1) << "the next season's first level was won";
 }
-#endif
 
 TEST_F(AutoplayTest, ANameThatIsNoMiniGameEndsTheRunAtOnce) {
     Start(std::nullopt, "NoSuchGame");

@@ -14,22 +14,21 @@
 #include "platform/core/engine.h"
 #include "platform/input/input_system.h"
 #include "platform/input/scripted_input.h"
+#include "platform/physics/physics_world.h"
 #include "platform/services/services.h"
 #include "platform/storage/player_prefs.h"
 #include "platform/ui/ui_system.h"
 #include "shell/core/data_manager.h"
 #include "shell/core/game_manager.h"
 #include "shell/core/game_save.h"
-#include "shell/popups/register_popups.h"
-#if SD_E2E_HOME
-#include "platform/physics/physics_world.h"
-#include "shell/home/register_home.h"
-#endif
 #include "shell/core/shell_hooks.h"
+#include "shell/home/register_home.h"
+#include "shell/popups/register_popups.h"
 #include "shell/scene_manager.h"
 #include "shell/shell_scenes.h"
 #include "tests/e2e/test_minigame.h"
 
+#include "tests/support/play_order.h"
 #include "tests/support/shell_harness.h"
 
 namespace game::test {
@@ -40,6 +39,7 @@ inline constexpr const char* kThirdGame = "TugOfWar_Reskin";
 
 class E2eTest : public ::testing::Test {
   protected:
+    ScopedPlayOrder playOrder{ThreeGameCatalogue()};
     static constexpr double kStep = 1.0 / 90.0;
 
     void SetUp() override {
@@ -65,10 +65,8 @@ class E2eTest : public ::testing::Test {
         RegisterTestMiniGame(*running, kSecondGame);
         RegisterTestMiniGame(*running, kThirdGame);
         RegisterShellPopups(*running);
-#if SD_E2E_HOME
         engine::PhysicsWorld::Install(*running);
         RegisterHomeScene(*running);
-#endif
         RegisterShellScenes(*running);
         ASSERT_TRUE(running->LoadSceneNow(startScene));
     }
@@ -89,12 +87,8 @@ class E2eTest : public ::testing::Test {
         return done();
     }
 
-    engine::ScriptedInput& script() {
-        return *running->Get<engine::ScriptedInput>();
-    }
-    GameSave& save() {
-        return DataManager::ins->gameSave;
-    }
+    engine::ScriptedInput& script() { return *running->Get<engine::ScriptedInput>(); }
+    GameSave& save() { return DataManager::ins->gameSave; }
     // The record as written to the preference file, read back.
     GameSave Stored() {
         auto stored = FromJson(engine::PlayerPrefs::GetString("GameSave"));

@@ -1,6 +1,7 @@
 #include "tests/e2e/test_minigame.h"
 
 #include "common/timer.h"
+#include "common/ui_helpers.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/ui/ui_factory.h"
@@ -55,23 +56,28 @@ void TestMiniGame::Lose() {
 void TestMiniGame::End(bool isWin) {
     if (isEnded) return;
     isEnded = true;
-    if (SceneManager* nav = SceneManager::ins.Get()) {
-        nav->ShowPopup_EndGame(isWin, false);
+    Form_GamePlay* form = Form_GamePlay::Current();
+    if (form == nullptr) {
+        engine::Log::Error("TestMiniGame: no in-game form to report the end to");
+        return;
+    }
+    if (isWin) {
+        form->ReportWin();
     } else {
-        engine::Log::Error("TestMiniGame: no navigator to report the end to");
+        form->ReportLoss();
     }
 }
 
 void TestMiniGame::Die() {
     if (isEnded || isDead) return;
     isDead = true;
-    SceneManager* nav = SceneManager::ins.Get();
-    if (nav == nullptr) {
-        engine::Log::Error("TestMiniGame: no navigator to ask for a revive");
+    Form_GamePlay* form = Form_GamePlay::Current();
+    if (form == nullptr) {
+        engine::Log::Error("TestMiniGame: no in-game form to ask for a revive");
         return;
     }
     const engine::Ref<TestMiniGame> self(this);
-    nav->ShowPopup_Revive([self] {
+    form->RequestRevive([self] {
         if (self) self->Revived();
     });
 }
@@ -85,20 +91,19 @@ void TestMiniGame::Revived() {
 
 namespace {
 
-void BuildTestScene(engine::World& world, const std::string& sceneName) {
+void BuildTestScene(engine::World& world, const MiniGameBuild& build) {
     namespace ui = engine::ui;
-    const SceneUi scene = BuildSceneNavigator(world);
-    engine::RectTransform& root = ui::CreateElement(world, "Form_TestGame", scene.formCanvas);
-    root.Stretch();
-    Form_TestGame& form = root.gameObject().AddComponent<Form_TestGame>();
-    if (auto id = FormFromName(sceneName)) form.idForm = *id;
-    scene.navigator.formCurrent = engine::Ref<FormBase>(&form);
-    scene.navigator.form_GamePlay = scene.navigator.formCurrent;
+    const std::string sceneName(build.sceneName);
+    SceneUi scene = BuildSceneNavigator(world);
+    Form_TestGame& form = BuildGamePlayForm<Form_TestGame>(
+        world, scene, FormFromName(sceneName).value_or(FormUI::None));
+    engine::RectTransform& root = RectOf(form);
     root.gameObject().SetActive(false);  // shown by the navigator once the shell is ready
 
     engine::Image& background = ui::CreateImage(world, "Background", root.transform(), {0, 0},
                                                 {0, 0}, {0.10f, 0.13f, 0.22f, 1});
     background.GetComponent<engine::RectTransform>()->Stretch();
+    background.transform().SetAsFirstSibling();  // behind the in-game form's level and clock
     engine::Text& title =
         ui::CreateText(world, "Title", root.transform(), "TEST GAME\n" + sceneName);
     title.fontSize = 72;
@@ -137,9 +142,16 @@ void BuildTestScene(engine::World& world, const std::string& sceneName) {
 
 }  // namespace
 
+MiniGameModule TestMiniGameModule(std::vector<std::string_view> scenes) {
+    return {.folder = "tests/e2e", .scenes = std::move(scenes), .build = BuildTestScene};
+}
+
 void RegisterTestMiniGame(engine::Engine& engine, std::string sceneName) {
-    engine.scenes().Register(
-        sceneName, [sceneName](engine::World& world) { BuildTestScene(world, sceneName); });
+    // The module holds views of its scene names: keep every name for the whole run.
+    static std::deque<std::string> names;
+    names.push_back(std::move(sceneName));
+    const MiniGameModule modules[] = {TestMiniGameModule({names.back()})};
+    RegisterMiniGames(engine, modules, ScenePilot());
 }
 
 }  // namespace game

@@ -1,15 +1,18 @@
 #pragma once
-// A stand-in mini-game for driving the shell before the real mini-games exist: a scene with the
-// navigator, a small in-game form and a component that wins, loses or dies on command, keeping
-// the mini-game contract (one end report per play; a revive request that brings the player
-// back). Registered only by tests and tools.
+// A stand-in mini-game for driving the shell in its own tests: the smallest mini-game on the kit.
+// Its scene has the navigator, the shell's in-game form with three buttons, and a component that
+// wins, loses or dies on command (or by plan) and reports through the form (one end report per
+// play; a revive request that brings the player back). Registered only by tests and tools.
 
 #include <deque>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/core/behaviour.h"
 #include "platform/core/engine.h"
-#include "shell/form_base.h"
+#include "shell/kit/form_gameplay.h"
+#include "shell/kit/minigame_module.h"
 
 namespace game {
 
@@ -45,8 +48,11 @@ class TestMiniGame : public engine::Behaviour {
     void Revived();
 };
 
-// The scene's in-game form.
-class Form_TestGame : public FormBase {};
+// The scene's in-game form: the shell's, as is.
+class Form_TestGame : public Form_GamePlay {};
+
+// The test mini-game's module, under the given scene names.
+MiniGameModule TestMiniGameModule(std::vector<std::string_view> scenes);
 
 // Registers a scene called `sceneName` holding the test mini-game.
 void RegisterTestMiniGame(engine::Engine& engine, std::string sceneName);

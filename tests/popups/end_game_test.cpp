@@ -163,14 +163,14 @@ TEST_F(EndGameTest, ALossOffersASkipOrARetryAndTheLastLevelReadsSkipChallenge) {
     }
 }
 
-TEST_F(EndGameTest, LentSkinsAreTakenBackAtTheEndEvenWhenNotWorn) {
+TEST_F(EndGameTest, OnlyTheWornLentSkinsAreTakenBackAtTheEnd) {
     Launch([](GameSave& s) {
-        s.listSkins_Hair[3].isUnlock = true;
+        s.listSkins_Hair[3].isUnlock = true;  // lent and worn
         s.listSkins_Hair[3].amountVideAds = 1;
         s.idSkin_Hair = 3;
-        s.listSkins_Body[5].isUnlock = true;
+        s.listSkins_Body[5].isUnlock = true;  // lent, not worn
         s.listSkins_Body[5].amountVideAds = 1;
-        s.listSkins_Body[2].isUnlock = true;  // bought
+        s.listSkins_Body[2].isUnlock = true;  // bought, worn
         s.idSkin_Body = 2;
     });
     nav().ShowPopup_EndGame(false, false);
@@ -178,8 +178,8 @@ TEST_F(EndGameTest, LentSkinsAreTakenBackAtTheEndEvenWhenNotWorn) {
         EXPECT_EQ(record.idSkin_Hair, 0);
         EXPECT_FALSE(record.listSkins_Hair[3].isUnlock);
         EXPECT_EQ(record.listSkins_Hair[3].amountVideAds, 0);
-        EXPECT_FALSE(record.listSkins_Body[5].isUnlock) << "lent, not worn: taken back too";
-        EXPECT_EQ(record.listSkins_Body[5].amountVideAds, 0);
+        EXPECT_TRUE(record.listSkins_Body[5].isUnlock) << "lent, not worn: still lent";
+        EXPECT_EQ(record.listSkins_Body[5].amountVideAds, 1);
         EXPECT_EQ(record.idSkin_Body, 2);
         EXPECT_TRUE(record.listSkins_Body[2].isUnlock);
     }

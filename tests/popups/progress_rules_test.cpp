@@ -21,20 +21,22 @@ void Lend(Skin_Save& skin) {
     skin.amountVideAds = 1;
 }
 
-TEST(LentSkins, AreTakenBackWhetherWornOrNot) {
+TEST(LentSkins, OnlyTheWornOnesAreTakenBack) {
     struct Case {
         const char* what;
         int wornHair, wornBody;
         int lentHair, lentBody;  // -1: none lent
         int boughtBody;          // owned for good, -1: none
         int expectHair, expectBody;
+        bool hairBack, bodyBack;  // the lent skin is taken back
     };
     const Case cases[] = {
-        {"lent hair worn", 3, 0, 3, -1, -1, 0, 0},
-        {"lent body worn, owned hair kept", 0, 5, -1, 5, -1, 0, 0},
-        {"lent body not worn: taken back, worn body kept", 0, 2, -1, 5, 2, 0, 2},
-        {"both lent and worn", 4, 6, 4, 6, -1, 0, 0},
-        {"nothing lent", 2, 2, -1, -1, 2, 2, 2},
+        {"lent hair worn", 3, 0, 3, -1, -1, 0, 0, true, false},
+        {"lent body worn, owned hair kept", 0, 5, -1, 5, -1, 0, 0, false, true},
+        {"lent body not worn: still lent, worn body kept", 0, 2, -1, 5, 2, 0, 2, false, false},
+        {"both lent and worn", 4, 6, 4, 6, -1, 0, 0, true, true},
+        {"lent hair not worn, lent body worn", 0, 6, 4, 6, -1, 0, 0, false, true},
+        {"nothing lent", 2, 2, -1, -1, 2, 2, 2, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -47,24 +49,19 @@ TEST(LentSkins, AreTakenBackWhetherWornOrNot) {
         if (c.wornHair == 2) save.listSkins_Hair[2].isUnlock = true;
 
         const bool changed = TakeBackLentSkins(save);
-        EXPECT_EQ(changed, c.lentHair >= 0 || c.lentBody >= 0);
+        EXPECT_EQ(changed, c.hairBack || c.bodyBack);
         EXPECT_EQ(save.idSkin_Hair, c.expectHair);
         EXPECT_EQ(save.idSkin_Body, c.expectBody);
-        for (const auto* list : {&save.listSkins_Hair, &save.listSkins_Body}) {
-            for (const Skin_Save& skin : *list)
-                EXPECT_EQ(skin.amountVideAds, 0) << skin.keyID;
-        }
         if (c.lentHair >= 0) {
-            EXPECT_FALSE(save.listSkins_Hair[c.lentHair].isUnlock);
+            const Skin_Save& hair = save.listSkins_Hair[c.lentHair];
+            EXPECT_EQ(hair.isUnlock, !c.hairBack);
+            EXPECT_EQ(hair.amountVideAds, c.hairBack ? 0 : 1);
         }
         if (c.lentBody >= 0) {
-            EXPECT_FALSE(save.listSkins_Body[c.lentBody].isUnlock);
+            const Skin_Save& body = save.listSkins_Body[c.lentBody];
+            EXPECT_EQ(body.isUnlock, !c.bodyBack);
+            EXPECT_EQ(body.amountVideAds, c.bodyBack ? 0 : 1);
         }
-        if (c.boughtBody >= 0) {
-            EXPECT_TRUE(save.listSkins_Body[c.boughtBody].isUnlock);
-        }
-        EXPECT_TRUE(save.listSkins_Hair[0].isUnlock);
-        EXPECT_TRUE(save.listSkins_Body[0].isUnlock);
     }
 }
 

@@ -3,6 +3,9 @@
 #include <cmath>
 
 #include "minigames/red_light_green_light/rlgl_rules.h"
+#include "minigames/red_light_green_light/rlgl_settings.h"
+#include "platform/core/log.h"
+#include "shell/kit/scene_settings.h"
 
 namespace game::rlgl {
 namespace {
@@ -163,3 +166,24 @@ TEST(RlglRules, RunningSpeeds) {
 
 }  // namespace
 }  // namespace game::rlgl
+
+namespace game::test {
+namespace {
+
+// The shipped settings files of both scene names load without an error and hold the numbers
+// the struct's defaults have (the files are written from them).
+TEST(RlglSettingsFile, TheShippedFilesLoadCleanlyAndMatchTheDefaults) {
+    for (const char* scene : {"RedLightGreenLight_reskin", "RedLightGreenLight"}) {
+        SCOPED_TRACE(scene);
+        engine::Log::Capture log;
+        const std::optional<nlohmann::json> file = ReadSceneSettingsFile(scene);
+        ASSERT_TRUE(file.has_value()) << "assets/scenes/" << scene << ".json is shipped";
+        RlglSettings loaded;
+        EXPECT_EQ(ApplySceneSettings(*file, scene, loaded), 0);
+        EXPECT_EQ(DumpSceneSettings(loaded), DumpSceneSettings(RlglSettings{}));
+        EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+    }
+}
+
+}  // namespace
+}  // namespace game::test

@@ -3,6 +3,10 @@
 
 #include "tests/settings/settings_fixture.h"
 
+#include "platform/anim/humanoid_rig.h"
+#include "shell/kit/player_look.h"
+#include "shell/skins/player_skin_manager.h"
+
 namespace game::test {
 namespace {
 
@@ -10,7 +14,6 @@ class OfferTest : public SettingsTest {
   public:
     // Offers the last hair skin of the catalogue, which a new player does not own.
     void LaunchWithOffer(bool automatic) {
-        worn.clear();
         Launch([this, automatic](GameSave& s) {
             offered = static_cast<int>(s.listSkins_Hair.size()) - 1;
             s.idOffer = offered;
@@ -19,7 +22,16 @@ class OfferTest : public SettingsTest {
         });
         ASSERT_GT(offered, 0);
         ASSERT_FALSE(Hair().isUnlock);
-        Popup_Offer::WearOnHomeCharacter() = [this](int id) { worn.push_back(id); };
+        // The home figure, dressed by the skin manager as the home stage dresses it.
+        engine::GameObject& figure =
+            engine::HumanoidRig::Build(running->world(), nullptr, {}, "MyPlayerHome");
+        skins = &DressAsPlayer(figure);
+        Run(0.05);
+        ASSERT_EQ(skins->shownHair(), 0);
+    }
+    // The hair the home figure shows when it is not the default one.
+    std::vector<int> Worn() const {
+        return skins->shownHair() == 0 ? std::vector<int>{} : std::vector<int>{skins->shownHair()};
     }
     Skin_Save& Hair() { return save().listSkins_Hair[static_cast<std::size_t>(offered)]; }
     void ExpectOfferUntouched() {
@@ -27,12 +39,12 @@ class OfferTest : public SettingsTest {
         EXPECT_EQ(save().idOffer, offered);
         EXPECT_EQ(save().idSkin_Hair, 0);
         EXPECT_TRUE(Active(homeOffer));
-        EXPECT_TRUE(worn.empty());
+        EXPECT_TRUE(Worn().empty());
         EXPECT_TRUE(Events("ads_reward_complete").empty());
     }
 
     int offered = -1;
-    std::vector<int> worn;
+    PlayerSkinManager* skins = nullptr;
 };
 
 TEST_F(OfferTest, WatchedAdUnlocksTheSkinForGood) {
@@ -56,7 +68,7 @@ TEST_F(OfferTest, WatchedAdUnlocksTheSkinForGood) {
     EXPECT_EQ(Hair().amountVideAds, 0);
     EXPECT_EQ(save().idSkin_Hair, offered);
     EXPECT_EQ(save().idOffer, -1);
-    EXPECT_EQ(worn, std::vector<int>{offered});
+    EXPECT_EQ(Worn(), std::vector<int>{offered}) << "the home figure wears it at once";
     EXPECT_FALSE(Active(homeOffer));
     const GameSave stored = Stored();
     EXPECT_TRUE(stored.listSkins_Hair[static_cast<std::size_t>(offered)].isUnlock);

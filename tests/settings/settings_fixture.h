@@ -47,7 +47,6 @@ class SettingsTest : public RunningShellTest<60> {
         dataDir = MakeTempDataDir("sd-settings");
         opened.clear();
         Hooks() = {};
-        Popup_Offer::WearOnHomeCharacter() = nullptr;
         settings.ads.initSeconds = 0.05;
         settings.ads.loadSeconds = 0.1;
         settings.ads.showSeconds = 0.5;
@@ -60,7 +59,6 @@ class SettingsTest : public RunningShellTest<60> {
         if (running) running->SendApplicationQuit();
         running.reset();
         Hooks() = {};
-        Popup_Offer::WearOnHomeCharacter() = nullptr;
         std::filesystem::remove_all(dataDir);
     }
 

@@ -20,10 +20,18 @@ TEST_F(ShellTest, SecondGameManagerDestroysItselfAndTheFirstKeepsItsState) {
 }
 
 TEST_F(ShellTest, SceneChoiceFollowsLevelCheatAndSeasonVariants) {
-    Launch({MiniGame::RedLightGreenLight_reskin, MiniGame::MoveStopMove_ios});
+    Launch({MiniGame::RedLightGreenLight_reskin, MiniGame::Tachkeo_reskin,
+            MiniGame::MoveStopMove_ios});
+    running->scenes().Register("RedLightGreenLight_reskin", [](engine::World&) {});
+    running->scenes().Register("MoveStopMove_ios", [](engine::World&) {});
     GameManager& gm = *GameManager::ins;
+    save().level = 2;
+    EXPECT_EQ(gm.ChooseSceneForCurrentLevel(), "MoveStopMove_ios");
+    // A level whose mini-game this build lacks plays the next one there is, and keeps its place.
     save().level = 1;
     EXPECT_EQ(gm.ChooseSceneForCurrentLevel(), "MoveStopMove_ios");
+    EXPECT_EQ(save().level, 1);
+    save().level = 2;
     save().victoryAllCount = 1;
     EXPECT_EQ(gm.ChooseSceneForCurrentLevel(), "MoveStopMove_dark_ios");
     EXPECT_EQ(gm.formGamePlay, MiniGame::MoveStopMove_dark_ios);
@@ -73,14 +81,12 @@ TEST_F(ShellTest, BannerIsNeverAskedForWithNoAds) {
     EXPECT_FALSE(GameManager::ins->isShowingBanner);
 }
 
-TEST(Catalogue, ListsOnlyRegisteredMiniGamesInPlayOrder) {
-    engine::SceneRegistry scenes;
-    scenes.Register("MoveStopMove_ios", [](engine::World&) {});
-    scenes.Register("RedLightGreenLight_reskin", [](engine::World&) {});
-    scenes.Register("Form_Home_reskin_2", [](engine::World&) {});
-    EXPECT_EQ(
-        GameManager::DefaultCatalogue(scenes),
-        (std::vector<MiniGame>{MiniGame::RedLightGreenLight_reskin, MiniGame::MoveStopMove_ios}));
+TEST(Catalogue, IsTheFixedPlayOrderWhateverScenesExist) {
+    const std::vector<MiniGame> order = GameManager::DefaultCatalogue();
+    ASSERT_EQ(order.size(), 9u);
+    EXPECT_EQ(order.front(), MiniGame::RedLightGreenLight_reskin);
+    EXPECT_EQ(order[3], MiniGame::MoveStopMove_ios);
+    EXPECT_EQ(GameManager::PlayOrder(), order);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "shell/form_loading.h"
 #include "shell/scene_manager.h"
 #include "shell/shell_scenes.h"
+#include "tests/support/play_order.h"
 #include "tests/support/shell_harness.h"
 
 namespace game::test {
@@ -27,6 +28,7 @@ namespace {
 
 class LoadingTest : public ::testing::Test {
   protected:
+    ScopedPlayOrder playOrder{{MiniGame::RedLightGreenLight_reskin, MiniGame::TugOfWar_Reskin}};
     static constexpr double kStep = 1.0 / 90.0;
 
     void SetUp() override {

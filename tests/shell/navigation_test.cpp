@@ -245,6 +245,32 @@ TEST_F(NavigationTest, EndGameReportedTwiceShowsOnceAndTheBackKeyGivesUpARevive)
     EXPECT_FALSE(revived);
 }
 
+TEST_F(NavigationTest, TheSessionKeepsTheFirstResultAndOneReviveAtATime) {
+    GameManager::ins->isFirstOpen_FormHome = true;
+    Load("Plain");
+    MiniGameSession& session = nav().session();
+    EXPECT_TRUE(session.RequestRevive([] {}));
+    EXPECT_FALSE(session.RequestRevive([] {})) << "the revive popup is already open";
+    session.ReportWin();
+    EXPECT_EQ(nav().popup_EndGame.Get(), nullptr) << "no end popup over the revive popup";
+    EXPECT_FALSE(session.decided());
+    session.ReviveClosed(true);
+    EXPECT_EQ(session.revives(), 1);
+    session.SetRank(2);
+    session.ReportWin();
+    session.ReportLoss();  // a death after the win
+    EXPECT_EQ(session.outcome(), MiniGameOutcome::Won);
+    auto* end = static_cast<TestEndGame*>(nav().popup_EndGame.Get());
+    ASSERT_NE(end, nullptr);
+    EXPECT_EQ(end->shown, 1);
+    EXPECT_TRUE(end->isWin);
+    EXPECT_FALSE(session.RequestRevive([] {}));
+    EXPECT_EQ(session.rank(), 2);
+
+    Load("Plain");
+    EXPECT_EQ(nav().session().outcome(), MiniGameOutcome::Playing) << "a new scene, a new session";
+}
+
 TEST_F(NavigationTest, PauseStopsTheGameClock) {
     GameManager::ins->isFirstOpen_FormHome = true;
     Load("Plain");

@@ -130,7 +130,7 @@ TEST_F(SkinPopupTest, NoRewardNoLoanAndNoReport) {
     }
 }
 
-TEST_F(SkinPopupTest, ALoanEndsWhenTheSkinIsTakenOff) {
+TEST_F(SkinPopupTest, ALentSkinTakenOffStaysLent) {
     Launch([](GameSave& s) {
         s.listSkins_Hair[kHairSpiky].isUnlock = true;
         s.listSkins_Hair[kHairSpiky].amountVideAds = 1;
@@ -138,8 +138,10 @@ TEST_F(SkinPopupTest, ALoanEndsWhenTheSkinIsTakenOff) {
     });
     popup()->ClickToSkin_Hair(0);
     EXPECT_EQ(save().idSkin_Hair, 0);
-    EXPECT_FALSE(save().listSkins_Hair[kHairSpiky].isUnlock);
-    EXPECT_EQ(save().listSkins_Hair[kHairSpiky].amountVideAds, 0);
+    EXPECT_TRUE(save().listSkins_Hair[kHairSpiky].isUnlock) << "the loan lasts to a game worn in";
+    EXPECT_EQ(save().listSkins_Hair[kHairSpiky].amountVideAds, 1);
+    popup()->ClickToSkin_Hair(kHairSpiky);
+    EXPECT_EQ(save().idSkin_Hair, kHairSpiky) << "and it can be worn again";
 }
 
 TEST_F(SkinPopupTest, ALockedSkinIsPreviewedAndCloseRestoresTheWornOne) {

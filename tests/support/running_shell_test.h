@@ -22,6 +22,7 @@
 #include "shell/core/data_manager.h"
 #include "shell/core/game_save.h"
 #include "shell/scene_manager.h"
+#include "tests/support/play_order.h"
 
 namespace game::test {
 
@@ -29,6 +30,8 @@ template <int FramesPerSecond>
 class RunningShellTest : public ::testing::Test {
   public:  // tests also use these from helpers outside the fixture
     static constexpr double kStep = 1.0 / FramesPerSecond;
+    // The game managers of these tests play the three mini-games the fixtures register.
+    ScopedPlayOrder playOrder{ThreeGameCatalogue()};
 
     void Run(double seconds) {
         for (int i = 0, n = static_cast<int>(seconds / kStep + 0.5); i < n; ++i) {

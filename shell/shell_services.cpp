@@ -1,26 +1,42 @@
-#include "shell/popups/popup_services.h"
+#include "shell/shell_services.h"
 
 #include "ads/firebase_manager.h"
 #include "ads/max_manager.h"
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/services/device.h"
 #include "shell/core/data_manager.h"
 #include "shell/core/game_manager.h"
 #include "shell/core/sound.h"
 
-namespace game::popups {
-namespace {
-
-bool RewardsWithoutAds() {
-    return GameManager::ins && GameManager::ins->isSkipAds;
-}
-
-}  // namespace
+namespace game::services {
 
 void PlayClick() {
     if (!GameManager::ins) return;
     if (auto* sound = GameManager::ins->soundManager.Get()) {
         sound->PlayClick();
     }
+}
+
+void Save() {
+    if (DataManager::ins) DataManager::ins->SaveGame();
+}
+
+bool RewardsWithoutAds() {
+    return GameManager::ins && GameManager::ins->isSkipAds;
+}
+
+bool OpenStorePage(engine::Engine& engine) {
+    engine::Device* device = engine.Get<engine::Device>();
+    if (device == nullptr) {
+        engine::Log::Error("No device service: the store page cannot be opened");
+        return false;
+    }
+    if (!device->OpenStorePage()) {
+        engine::Log::Error("The store page could not be opened");
+        return false;
+    }
+    return true;
 }
 
 FirebaseManager* Analytics() {
@@ -69,4 +85,4 @@ int CatalogueSize() {
     return GameManager::ins ? static_cast<int>(GameManager::ins->listMiniGame.size()) : 0;
 }
 
-}  // namespace game::popups
+}  // namespace game::services

@@ -1,0 +1,203 @@
+#include "app/screenshots.h"
+
+#include <unistd.h>
+
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <system_error>
+#include <utility>
+
+#include "app/engine_setup.h"
+#include "app/game_scenes.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/input/scripted_input.h"
+#include "platform/storage/player_prefs.h"
+#include "platform/ui/ui_system.h"
+#include "shell/core/data_manager.h"
+#include "shell/core/data_skin.h"
+#include "shell/core/game_save.h"
+
+namespace app {
+namespace {
+
+// Seconds of game loop a shot may take at the most.
+constexpr double kLongest = 240.0;
+
+// One step of a shot: wait for a button to be on screen, and press it if asked.
+struct Step {
+    std::string element;
+    bool press = true;
+};
+Step Press(std::string element) {
+    return {std::move(element), true};
+}
+Step WaitFor(std::string element) {
+    return {std::move(element), false};
+}
+
+struct Shot {
+    std::string file;
+    // The stored record to start from; none for a fresh install.
+    std::optional<game::GameSave> record;
+    game::Pilot pilot = game::Pilot::Person;
+    std::vector<Step> steps;
+    double settle = 1.0;  // seconds of game loop after the last step, then the picture
+    std::string startScene = "Form_Loading";
+};
+
+game::GameSave Returning(const std::function<void(game::GameSave&)>& change = {}) {
+    game::GameSave save;
+    save.isNew = false;
+    save.gold = 1250;
+    save.piggyBank = 120;
+    save.starRate = 0;  // asked once already: no rating popup over the pictures
+    if (change) change(save);
+    return save;
+}
+
+std::vector<Shot> Shots() {
+    const int lastHair = static_cast<int>(game::DefaultHairCatalogue().size()) - 1;
+    const Step home = WaitFor("Btn_Play");
+    return {
+        {.file = "loading_choice.png", .steps = {WaitFor("BtnSelect")}},
+        {.file = "home.png", .record = Returning(), .steps = {home}},
+        {.file = "skins.png", .record = Returning(), .steps = {home, Press("Btn_Skin")}},
+        {.file = "settings.png", .record = Returning(), .steps = {home, Press("Btn_Settings")}},
+        {.file = "level_map.png",
+         .record = Returning([](game::GameSave& s) { s.level = 2; }),
+         .steps = {home, Press("Btn_Levels")}},
+        {.file = "offer.png",
+         .record = Returning([lastHair](game::GameSave& s) {
+             s.victoryAllCount = 1;
+             s.idOffer = lastHair;
+             s.isShowOffer = true;
+         }),
+         .steps = {WaitFor("BtnVideoAds")}},
+        {.file = "race_green.png",
+         .record = Returning(),
+         .pilot = game::Pilot::Autopilot,
+         .steps = {Press("Btn_Play")},
+         .settle = 9.0},
+        {.file = "race_win.png",
+         .record = Returning(),
+         .pilot = game::Pilot::Autopilot,
+         .steps = {Press("Btn_Play"), WaitFor("BtnContinue")}},
+        {.file = "rate.png",
+         .record = Returning([](game::GameSave& s) { s.starRate = -1; }),
+         .pilot = game::Pilot::Autopilot,
+         .steps = {Press("Btn_Play"), WaitFor("BtnClose")}},
+        {.file = "race_revive.png",
+         .record = Returning(),
+         .pilot = game::Pilot::Careless,
+         .steps = {Press("Btn_Play"), WaitFor("BtnLoseIt")},
+         .settle = 0.3},
+        {.file = "race_loss.png",
+         .record = Returning(),
+         .pilot = game::Pilot::Careless,
+         .steps = {Press("Btn_Play"), Press("BtnLoseIt"), WaitFor("BtnRetry")}},
+        {.file = "season_end.png",
+         .record = Returning([](game::GameSave& s) {
+             s.level = 8;  // the season's last level
+             s.listWinMinigame = {3, 3, 3, 3, 3, 3, 3, 3, 0};
+         }),
+         .pilot = game::Pilot::Autopilot,
+         .steps = {Press("Btn_Play"), Press("BtnContinue"), WaitFor("BtnNext")},
+         .settle = 2.0},
+        {.file = "transition.png",
+         .record = Returning(),
+         .settle = 3.0,
+         .startScene = "Form_Loading2"},
+    };
+}
+
+bool WriteRecord(const std::filesystem::path& dataDir, const game::GameSave& record) {
+    auto store = engine::PreferenceStore::Open(dataDir);
+    if (!store) return false;
+    store->SetString(game::DataManager::kSaveKey, game::ToJson(record));
+    return store->Flush();
+}
+
+bool Take(const Shot& shot, const std::filesystem::path& folder, const engine::RunOptions& base,
+          const std::filesystem::path& dataDir) {
+    std::error_code ignored;
+    std::filesystem::remove_all(dataDir, ignored);
+    if (shot.record && !WriteRecord(dataDir, *shot.record)) return false;
+    // No ad fills: the ad overlays run on real time, which would make the pictures depend on the
+    // machine's speed.
+    std::filesystem::create_directories(dataDir, ignored);
+    std::ofstream(dataDir / "services.json") << R"({"ads": {"fillRate": 0}})";
+    auto store = engine::PreferenceStore::Open(dataDir);
+    if (!store) return false;
+
+    engine::RunOptions options = base;
+    options.headless = false;
+    options.autoplay = false;
+    options.dataDir = dataDir;
+    options.screenshotPath = (folder / shot.file).string();
+    options.screenshotAt = kLongest;  // the steps end the run sooner
+    options.frames.reset();
+    options.seconds.reset();
+
+    engine::Engine engine;
+    engine::Random::InitState(options.seed);
+    engine::Preferences::Install(engine, std::move(*store));
+    InstallSubsystems(engine, options);
+    RegisterGameScenes(engine, shot.pilot);
+    // Each step waits for its button to be on screen, as a person would, then presses it; the
+    // picture is taken `settle` seconds after the last step.
+    engine::ScriptedInput& input = engine::ScriptedInput::Install(engine);
+    std::size_t next = 0;
+    double doneAt = shot.steps.empty() ? 0.0 : -1.0;
+    engine.AddHook(engine::FramePhase::EndOfFrame, [&] {
+        const double now = engine.clock().time();
+        if (doneAt >= 0.0) {
+            if (now >= doneAt + shot.settle) engine.RequestQuit();
+            return;
+        }
+        const Step& step = shot.steps[next];
+        engine::UiSystem* ui = engine.Get<engine::UiSystem>();
+        if (ui == nullptr || !ui->LocateElement(step.element)) return;
+        if (step.press) input.ClickElement(step.element);
+        if (++next == shot.steps.size()) doneAt = now;
+    });
+    if (!engine.LoadSceneNow(shot.startScene)) return false;
+    const int result = engine::RunOffscreen(engine, options);
+    if (doneAt < 0.0) {
+        engine::Log::Error("screenshots: {} never showed {}", shot.file, shot.steps[next].element);
+        return false;
+    }
+    return result == 0;
+}
+
+}  // namespace
+
+std::size_t ScreenshotCount() {
+    return Shots().size();
+}
+
+std::vector<std::string> WriteScreenshotsOfAll(const std::filesystem::path& folder,
+                                               const engine::RunOptions& base) {
+    std::vector<std::string> written;
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) {
+        engine::Log::Error("screenshots: cannot make {}: {}", folder.string(), error.message());
+        return written;
+    }
+    const std::filesystem::path scratch = std::filesystem::temp_directory_path() /
+                                          ("survival-days-shots-" + std::to_string(::getpid()));
+    for (const Shot& shot : Shots()) {
+        if (Take(shot, folder, base, scratch)) {
+            written.push_back(shot.file);
+        } else {
+            engine::Log::Error("screenshots: {} could not be made", shot.file);
+        }
+    }
+    std::filesystem::remove_all(scratch, error);
+    return written;
+}
+
+}  // namespace app
