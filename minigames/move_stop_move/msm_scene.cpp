@@ -39,6 +39,7 @@
 #include "platform/ui/ui_factory.h"
 #include "shell/kit/player_look.h"
 #include "shell/scene_setup.h"
+#include "shell/ui_kit.h"
 
 namespace game {
 namespace {
@@ -74,14 +75,14 @@ void Block(engine::World& world, const char* name, Vec3 centre, Vec3 size, Vec4 
 
 engine::Text& Label(engine::World& world, const char* name, engine::Transform& parent,
                     std::string text, float size, Vec2 at, Vec2 box, Vec4 color = kWhite) {
-    engine::Text& t = ui::CreateText(world, name, parent, std::move(text));
-    t.fontSize = size;
-    t.bold = true;
-    t.color = color;
-    t.raycastTarget = false;
-    RectOf(t).sizeDelta = box;
-    RectOf(t).anchoredPosition = at;
-    return t;
+    return MakeLabel(world, parent,
+                     {.name = name,
+                      .text = std::move(text),
+                      .at = at,
+                      .size = box,
+                      .fontSize = size,
+                      .color = color,
+                      .bold = true});
 }
 
 std::shared_ptr<engine::Texture> RingTexture(Vec4 color) {
@@ -105,12 +106,12 @@ std::shared_ptr<engine::Texture> RingTexture(Vec4 color) {
 
 void BuildArena(engine::World& world, const MsmSettings& s) {
     const float h = s.arenaHalfSize;
-    // The floor reaches back to the weapon stand in front of the arena.
+    // The floor reaches back to the weapon stand in front of the arena and far beyond the walls.
     const float back = s.posStart.z - 6.0f;
-    const float depth = h - back;
+    const float far = h + 30.0f;
     engine::GameObject& ground =
-        Solid(world, "Ground", nullptr, PrimitiveType::Box, {0, -0.5f, 0.5f * (h + back)},
-              {2 * h + 14, 1, depth + 8}, s.groundColor);
+        Solid(world, "Ground", nullptr, PrimitiveType::Box, {0, -0.5f, 0.5f * (far + back)},
+              {2 * h + 40, 1, far - back}, s.groundColor);
     ground.AddComponent<engine::BoxCollider>();
     ground.AddComponent<engine::NavMeshSource>();
     // A chequer of tiles inside the walls so that running reads on screen.
@@ -313,43 +314,50 @@ engine::GameObject& BuildEffect(engine::World& world, bool splash) {
 void BuildStand(engine::World& world, const MsmSettings& s, Move_SelectWeapon& stand) {
     const Vec4 pedestal{0.95f, 0.95f, 0.98f, 1};
     for (int k = 0; k < 3; ++k) {
-        const float x = (static_cast<float>(k) - 1.0f) * 1.5f;
+        const float x =
+            (1.0f - static_cast<float>(k)) * 1.7f;  // the camera looks back: +x is screen left
         engine::GameObject& slot =
             world.CreateObject(fmt::format("Slot_{}", k), &stand.transform());
         slot.transform().SetLocalPosition({x, 0, 0});
         engine::GameObject& holder = world.CreateObject("Holder", &slot.transform());
-        holder.transform().SetLocalPosition({0, 1.2f, 0});
+        // Raised above the player's head so that all three show over the shoulders.
+        holder.transform().SetLocalPosition({-0.15f, 2.25f, 0});
         holder.transform().SetLocalEulerAngles({0, 0, -25});
-        Solid(world, "Pedestal", &slot.transform(), PrimitiveType::Cylinder, {0, 0.35f, 0},
-              {0.9f, 0.35f, 0.9f}, pedestal);
+        Solid(world, "Pedestal", &slot.transform(), PrimitiveType::Cylinder, {0, 1.0f, 0},
+              {0.7f, 1.0f, 0.7f}, pedestal);
         stand.listSlot.emplace_back(slot);
     }
-    stand.transform().SetPosition({s.posStart.x, 0, s.posStart.z + 1.8f});
+    // Behind the player as the choice camera sees it, on a backdrop in the arena's colours.
+    stand.transform().SetPosition({s.posStart.x, 0, s.posStart.z - 1.6f});
+    Solid(world, "Backdrop", &stand.transform(), PrimitiveType::Box, {0, 3.0f, -1.6f},
+          {14, 6, 0.3f}, s.tileColor, true);
+    Solid(world, "Stage", &stand.transform(), PrimitiveType::Cylinder, {0, 0.02f, 1.6f},
+          {3.2f, 0.02f, 3.2f}, s.obstacleColor);
 }
 
 engine::Button& OfferButton(engine::World& world, engine::Transform& card, const char* name,
-                            const char* text, Vec4 color) {
-    engine::Button& b = ui::CreateButton(world, name, card, {0, -170}, {280, 110}, text);
-    if (auto* img = b.gameObject().GetComponent<engine::Image>()) img->color = color;
-    if (engine::Text* t = b.gameObject().GetComponentInChildren<engine::Text>(true)) {
-        t->fontSize = 50;
-        t->bold = true;
-        t->color = kWhite;
-    }
-    return b;
+                            const char* text, Vec4 color, std::function<void()> onClick) {
+    return MakeButton(world, card,
+                      {.name = name,
+                       .caption = text,
+                       .at = {0, -170},
+                       .size = {280, 110},
+                       .color = color,
+                       .fontSize = 50,
+                       .onClick = std::move(onClick)});
 }
 
 Move_SelectWeapon_2& BuildPanel(engine::World& world, engine::Transform& root) {
-    engine::Image& panel = ui::CreateImage(world, "SelectWeapon", root, {0, 330}, {1040, 620},
+    engine::Image& panel = ui::CreateImage(world, "SelectWeapon", root, {0, 360}, {1040, 680},
                                            {0.08f, 0.1f, 0.18f, 0.82f});
     RectOf(panel).SetAnchors({0.5f, 0}, {0.5f, 0});
     Move_SelectWeapon_2& select = panel.gameObject().AddComponent<Move_SelectWeapon_2>();
-    Label(world, "Title", panel.transform(), "CHOOSE YOUR WEAPON", 62, {0, 250}, {1000, 90});
+    Label(world, "Title", panel.transform(), "CHOOSE YOUR WEAPON", 62, {0, 285}, {1000, 90});
     const Vec4 gold{1.0f, 0.78f, 0.15f, 1};
     for (int k = 0; k < 3; ++k) {
         const float x = (static_cast<float>(k) - 1.0f) * 335.0f;
         engine::Button& card = ui::CreateButton(world, fmt::format("Offer{}", k), panel.transform(),
-                                                {x, 10}, {315, 470});
+                                                {x, -35}, {315, 470});
         if (auto* img = card.gameObject().GetComponent<engine::Image>())
             img->color = {0.93f, 0.95f, 1, 1};
         const engine::Ref<Move_SelectWeapon_2> self(select);
@@ -372,18 +380,15 @@ Move_SelectWeapon_2& BuildPanel(engine::World& world, engine::Transform& root) {
             if (Move_SelectWeapon_2* p = self.Get()) p->OnPlayGame(k);
         };
         if (k == 0) {
-            engine::Button& free =
-                OfferButton(world, card.transform(), "BtnPlay0", "FREE", {0.2f, 0.72f, 0.35f, 1});
-            SetAction(free, play);
+            OfferButton(world, card.transform(), "BtnPlay0", "FREE", palette::kGreen, play);
         } else {
             engine::Button& ad =
-                OfferButton(world, card.transform(), k == 1 ? "BtnAds1" : "BtnAds2", "AD >",
-                            {0.95f, 0.45f, 0.12f, 1});
-            SetAction(ad, play);
+                OfferButton(world, card.transform(), k == 1 ? "BtnAds1" : "BtnAds2", "PLAY",
+                            palette::kOrange, play);
+            AddAdBadge(world, ad);
             engine::Button& normal =
                 OfferButton(world, card.transform(), k == 1 ? "BtnPlay1" : "BtnPlay2", "PLAY",
-                            {0.2f, 0.72f, 0.35f, 1});
-            SetAction(normal, play);
+                            palette::kGreen, play);
             (k == 1 ? select.AdsButton1 : select.AdsButton2) =
                 engine::Ref<engine::GameObject>(ad.gameObject());
             (k == 1 ? select.NormalButton1 : select.NormalButton2) =

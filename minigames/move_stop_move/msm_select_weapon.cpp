@@ -1,6 +1,5 @@
 #include "minigames/move_stop_move/msm_select_weapon.h"
 
-#include "ads/max_manager.h"
 #include "minigames/move_stop_move/msm_game_manager.h"
 #include "minigames/move_stop_move/msm_player.h"
 #include "minigames/move_stop_move/msm_rules.h"
@@ -12,6 +11,7 @@
 #include "platform/storage/player_prefs.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "shell/shell_services.h"
 
 namespace game {
 
@@ -61,8 +61,8 @@ bool Move_SelectWeapon_2::IsFree(int offer) const {
 
 bool Move_SelectWeapon_2::ShowAd(std::string_view placement, std::function<void()> onFinish) {
     if (showRewarded) return showRewarded(placement, std::move(onFinish));
-    MaxManager* ads = MaxManager::Ins.Get();
-    return ads != nullptr && ads->ShowRewardedAd(placement, std::move(onFinish));
+    services::Rewarded(placement, std::move(onFinish));
+    return true;
 }
 
 void Move_SelectWeapon_2::OnSelectWeaon(int indx) {

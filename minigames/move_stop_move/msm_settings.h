@@ -78,10 +78,10 @@ struct MsmSettings {
     // --- camera poses (local to the player): ready / play / weapon choice, and the tween time
     engine::Vec3 camPos1{0, 11, -9};
     engine::Vec3 camRot1{48, 0, 0};
-    engine::Vec3 camPos2{0, 15, -11};
-    engine::Vec3 camRot2{54, 0, 0};
-    engine::Vec3 camPos3{0, 2.6f, 5.2f};
-    engine::Vec3 camRot3{12, 180, 0};
+    engine::Vec3 camPos2{0, 16, -9};
+    engine::Vec3 camRot2{60, 0, 0};
+    engine::Vec3 camPos3{0, 3.2f, 6.5f};
+    engine::Vec3 camRot3{14, 180, 0};
     float camTime = 1.0f;
     float cameraFieldOfView = 55.0f;
 

@@ -106,8 +106,10 @@ class MsmSceneTest : public ::testing::Test {
     }
 
     // `firstMatch` false marks the first weapon choice as made in an earlier match.
+    // `beforeScene` runs once the engine and its subsystems exist (a renderer, for pictures).
     void Launch(const std::string& scene, Pilot pilot = Pilot::Person, std::uint64_t seed = 11,
-                bool firstMatch = false, int seasons = 0) {
+                bool firstMatch = false, int seasons = 0,
+                const std::function<void(engine::Engine&)>& beforeScene = {}) {
         engine::Random::Global().Seed(seed);
         running = std::make_unique<engine::Engine>();
         auto store = engine::PreferenceStore::Open(dataDir);
@@ -122,6 +124,7 @@ class MsmSceneTest : public ::testing::Test {
         engine::TweenManager::Install(*running);
         engine::AnimationSystem::Install(*running);
         engine::RegisterHumanoidClips();
+        if (beforeScene) beforeScene(*running);
         engine::UiSystem::Install(*running);
         running->templates().Register("Popup_EndGame", [](engine::World& w) -> engine::GameObject& {
             engine::GameObject& o = w.CreateObject("Popup_EndGame");
