@@ -140,6 +140,7 @@ void Move_GameManager::StartGame() {
     }
     HideTut();
     RefreshHunterPlayer();
+    Move_SoundController::PlayBackgroundSound(Move_SoundController::CurrentBgClip, 1.0f, true);
     if (MsmGamePlayForm* f = form.Get()) f->isStartGame = true;
 }
 
@@ -251,6 +252,7 @@ void Move_GameManager::SetWin() {
         player->ani = Move_Ani_State::Win;
         player->ReloadAnimation();
     }
+    Move_SoundController::StopBackgroundSound();
     if (Move_SoundController* sound = Move_SoundController::Instance.Get()) {
         Move_SoundController::PlaySoundEffect(sound->victory);
     }

@@ -534,6 +534,32 @@ MsmSceneParts BuildMoveStopMoveScene(engine::World& world, const MsmSettings& s,
     light.intensity = s.lightIntensity;
     if (s.dark) light.color = {0.7f, 0.75f, 1.0f, 1};
 
+    // While the revive popup shows, the arena's music and the running steps hold.
+    const engine::Ref<Move_SoundController> soundRef(sound);
+    const engine::Ref<Move_PlayerController> playerRef(player);
+    auto hold = [soundRef, playerRef](bool paused) {
+        if (Move_SoundController* sp = soundRef.Get()) {
+            if (engine::AudioSource* music = sp->BackgroundSound.Get()) {
+                if (paused) {
+                    music->Pause();
+                } else {
+                    music->UnPause();
+                }
+            }
+        }
+        if (Move_PlayerController* p = playerRef.Get()) {
+            if (engine::AudioSource* steps = p->Run.Get()) {
+                if (paused) {
+                    steps->Pause();
+                } else {
+                    steps->UnPause();
+                }
+            }
+        }
+    };
+    sceneUi.navigator.session().onRevivePopupOpened = [hold] { hold(true); };
+    sceneUi.navigator.session().onRevivePopupClosed = [hold] { hold(false); };
+
     nav.BakeScene();
     return {&m, &player, &form};
 }

@@ -59,9 +59,19 @@ class MsmStubRevive : public PopupReviveBase {
         PopupBase::Show();
         ++shows;
         lastAction = actionRevive;
+        if (MiniGameSession* session = MiniGameSession::Current()) {
+            if (session->onRevivePopupOpened) session->onRevivePopupOpened();
+        }
+    }
+    static void Closed(bool revived) {
+        if (MiniGameSession* session = MiniGameSession::Current()) {
+            session->ReviveClosed(revived);
+            if (session->onRevivePopupClosed) session->onRevivePopupClosed();
+        }
     }
     void GiveUp() override {
         Close(true);
+        Closed(false);
         if (SceneManager::ins) SceneManager::ins->ShowPopup_EndGame(false, true);
     }
     // Revives as the shell's popup does after the advertisement: closes, then restores.
@@ -73,7 +83,7 @@ class MsmStubRevive : public PopupReviveBase {
             return false;
         std::function<void()> action = self->actionRevive;
         self->Close(true);
-        if (MiniGameSession* session = MiniGameSession::Current()) session->ReviveClosed(true);
+        Closed(true);
         action();
         return true;
     }

@@ -8,6 +8,7 @@
 
 #include "minigames/move_stop_move/msm_rules.h"
 #include "minigames/move_stop_move/msm_settings.h"
+#include "minigames/move_stop_move/msm_sound.h"
 #include "platform/audio/audio_source.h"
 #include "platform/nav/nav_mesh_agent.h"
 #include "platform/ui/canvas_group.h"
@@ -286,6 +287,25 @@ TEST_F(MsmSceneTest, ADeathOffersARevive2sLaterAndGivingUpLoses) {
     Run(3.0);
     EXPECT_FALSE(manager().isWon()) << "a dead player does not win";
     EXPECT_EQ(MsmStubEndGame::shows, 1);
+}
+
+TEST_F(MsmSceneTest, TheMusicPlaysInTheFightAndHoldsWhileTheReviveIsOffered) {
+    Launch("MoveStopMove_ios");
+    engine::AudioSource* music = Move_SoundController::Instance->BackgroundSound.Get();
+    ASSERT_NE(music, nullptr);
+    EXPECT_FALSE(music->isPlaying()) << "not during the choice";
+    ChooseFreeAndStart();
+    EXPECT_TRUE(music->isPlaying());
+    ASSERT_TRUE(player().SetDied());
+    Run(2.1);
+    ASSERT_EQ(MsmStubRevive::shows, 1);
+    EXPECT_TRUE(music->isPaused());
+    ASSERT_TRUE(MsmStubRevive::Accept());
+    EXPECT_TRUE(music->isPlaying());
+    EXPECT_FALSE(music->isPaused());
+    for (Move_EnemyController* e : Enemies())
+        e->Kill();
+    EXPECT_EQ(music->volume, 0.0f) << "the win silences it";
 }
 
 // Two bots and the player placed in a clear lane of the arena, nothing else moving.
