@@ -8,6 +8,7 @@
 #include "minigames/move_stop_move/msm_player.h"
 #include "minigames/move_stop_move/msm_select_weapon.h"
 #include "minigames/move_stop_move/msm_weapons.h"
+#include "platform/anim/animator.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
@@ -59,9 +60,19 @@ bool MatchRunning(const Move_GameManager* m, const Move_PlayerController* p) {
 
 }  // namespace
 
+const engine::Animator* MsmAutopilot::AnimatorOf(const engine::GameObject& enemy) {
+    for (const auto& [id, animator] : animators_) {
+        if (id == enemy.Id()) return animator.Get();
+    }
+    engine::Animator* a = enemy.GetComponentInChildren<engine::Animator>();
+    animators_.emplace_back(enemy.Id(), engine::Ref<engine::Animator>(a));
+    return a;
+}
+
 void MsmAutopilot::Steer(Vec3 direction) {
     engine::ScriptedInput* script = Script(*this);
     if (script == nullptr) return;
+    if (glm::length(direction) > 1e-4f) lastSteer_ = glm::normalize(direction);
     if (!holding_) {
         // The touch-down point is where the drag is measured from.
         script->Hold(centre);
@@ -121,16 +132,24 @@ void MsmAutopilot::Update() {
     }
     const Move_GameManager* m = Move_GameManager::Ins.Get();
     const Move_PlayerController* p = Move_PlayerController::Ins.Get();
-    if (!MatchRunning(m, p)) {
+    const bool playing = MatchRunning(m, p);
+    const double now = world().engine().clock().time();
+    if (playing && !wasPlaying_) quietUntil_ = now + view.quietSeconds - 0.3f;  // start or revive
+    wasPlaying_ = playing;
+    if (!playing) {
         LetGo();
         return;
     }
+    // Swings and throws may start until just before the quiet ends; closing in stops earlier,
+    // so that the player is clear of the crowd when the enemies may strike again.
+    const bool quiet = now < quietUntil_;
+    const bool quietApproach = now < quietUntil_ - 0.9;
     const Vec3 self = Flat(p->transform().position());
     const engine::GameObject* ring = p->Cycle.Get();
     const float reach = ring != nullptr ? ring->transform().localScale().x / 0.75f : p->range;
 
     bool danger = false;
-    const Vec3 dodge = Threat(self, danger);
+    Vec3 dodge = Threat(self, danger);
 
     // The enemies standing, nearest first for steering; the first in range for the attack is
     // the one the player's own throw picks (list order).
@@ -139,6 +158,7 @@ void MsmAutopilot::Update() {
     float nearestDistance = 1e9f;
     int close = 0;
     bool inRange = false;
+    bool targetFacesMe = false;
     for (std::size_t i = 1; i < m->listEnemy.size(); ++i) {
         const engine::GameObject* e = m->listEnemy[i].Get();
         if (e == nullptr) continue;
@@ -148,10 +168,41 @@ void MsmAutopilot::Update() {
             nearestDistance = dist;
             nearest = d;
         }
-        if (dist < reach * 0.92f) inRange = true;
+        if (dist < reach * 0.92f && !inRange) {
+            inRange = true;
+            // Which way the body in front is turned, as it is seen.
+            const engine::Transform& body =
+                e->transform().childCount() > 0 ? *e->transform().GetChild(0) : e->transform();
+            const Vec3 facing = Flat(body.forward());
+            targetFacesMe = dist > 1e-3f && glm::dot(facing, -d / dist) > 0.2f;
+        }
+        // An enemy in its attack pose, turned toward the player, is about to throw or swing:
+        // step across its line.
+        if (dist < 8.0f && dist > 1e-3f) {
+            if (const engine::Animator* a = AnimatorOf(*e);
+                a != nullptr && a->GetBool("IsAttack")) {
+                const engine::Transform& body =
+                    e->transform().childCount() > 0 ? *e->transform().GetChild(0) : e->transform();
+                const Vec3 facing = Flat(body.forward());
+                if (glm::dot(facing, -d / dist) > 0.85f) {
+                    if (!view.melee) {
+                        danger = true;
+                        Vec3 side{-d.z / dist, 0, d.x / dist};
+                        if (glm::dot(side, lastSteer_) < 0.0f) side = -side;  // keep the way taken
+                        dodge += side * 2.5f;
+                    } else if (dist < 4.5f) {
+                        danger = true;  // a swing: out of its reach
+                        dodge -= d / dist * 2.5f;
+                    }
+                }
+            }
+        }
         if (dist < view.keepAway) {
             ++close;
-            if (dist > 1e-3f) away -= d / dist * ((view.keepAway - dist) / view.keepAway) * 2.0f;
+            if (dist > 1e-3f && !(quietApproach && view.hunt)) {
+                away -= d / dist * ((view.keepAway - dist) / view.keepAway) *
+                        (view.melee ? 2.0f : 3.0f);
+            }
         }
     }
 
@@ -166,7 +217,10 @@ void MsmAutopilot::Update() {
             return;  // keep still while the weapon winds up
         }
     }
-    if (!danger && armed && inRange && close <= 2) {
+    // Throws go in from afar; a swing needs to be a step away, so only when the enemies hold
+    // back, or the one in reach has its back turned and no other is near.
+    const bool safeEnough = view.melee ? quiet || (!targetFacesMe && close <= 1) : close <= 2;
+    if (!danger && armed && inRange && safeEnough) {
         LetGo();
         standing_ = true;
         standFor_ = 0.0f;
@@ -177,7 +231,7 @@ void MsmAutopilot::Update() {
     // Walls and obstacles push back as they come close.
     Vec3 walls{0, 0, 0};
     const float h = view.arenaHalfSize;
-    const float margin = 2.5f;
+    const float margin = 3.5f;
     if (self.x > h - margin) walls.x -= (self.x - (h - margin)) / margin * 3.0f;
     if (self.x < -h + margin) walls.x += ((-h + margin) - self.x) / margin * 3.0f;
     if (self.z > h - margin) walls.z -= (self.z - (h - margin)) / margin * 3.0f;
@@ -195,7 +249,8 @@ void MsmAutopilot::Update() {
     Vec3 want = away + walls + dodge * 1.5f;
     if (nearestDistance < 1e8f) {
         const Vec3 towards = nearest / std::max(nearestDistance, 1e-3f);
-        if (view.hunt || close == 0) {
+        if ((view.hunt && (close <= 1 || quietApproach)) ||
+            (close == 0 && (!view.melee || quietApproach))) {
             // Close in to just inside the ring (in the final always; otherwise when clear).
             if (nearestDistance > reach * 0.8f) want += towards * (view.hunt ? 1.2f : 0.6f);
         }
@@ -204,6 +259,9 @@ void MsmAutopilot::Update() {
             want += Vec3{-towards.z, 0, towards.x};
         }
     }
+    // Corners trap: the further out, the stronger the pull back toward the middle.
+    const float out = std::max(std::fabs(self.x), std::fabs(self.z)) / h;
+    if (out > 0.6f) want += -self / std::max(glm::length(self), 1e-3f) * (out - 0.6f) * 4.0f;
     if (glm::length(want) < 0.05f) want = -self;  // drift back toward the middle
     Steer(want);
 }

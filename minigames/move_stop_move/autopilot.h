@@ -12,11 +12,17 @@
 // MsmCarelessPlayer takes the free weapon, taps to fight and then runs into the nearest enemy
 // without ever letting go, so it never attacks.
 
+#include <utility>
 #include <vector>
 
 #include "platform/core/behaviour.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
+
+namespace engine {
+class Animator;
+class GameObject;
+}  // namespace engine
 
 namespace game {
 
@@ -25,7 +31,11 @@ struct MsmPilotView {
     std::vector<engine::Vec3> obstacleCentres;
     std::vector<engine::Vec3> obstacleSizes;
     float keepAway = 6.5f;
-    bool hunt = false;  // the final: there is no clock to outlast
+    bool hunt = false;   // the final: there is no clock to outlast
+    bool melee = false;  // swings reach only a step away: attack only when it is safe
+    // The rule every player learns: for this long after the fight starts (and after a revive)
+    // the enemies hold back.
+    float quietSeconds = 4.0f;
 };
 
 class MsmAutopilot : public engine::Behaviour {
@@ -46,8 +56,14 @@ class MsmAutopilot : public engine::Behaviour {
     void Steer(engine::Vec3 direction);
     void LetGo();
     engine::Vec3 Threat(engine::Vec3 self, bool& danger);
+    // The enemy's animator, found once per enemy.
+    const engine::Animator* AnimatorOf(const engine::GameObject& enemy);
+    std::vector<std::pair<engine::ObjectId, engine::Ref<engine::Animator>>> animators_;
+    engine::Vec3 lastSteer_{0, 0, 1};
     bool holding_ = false;
     bool standing_ = false;
+    bool wasPlaying_ = false;
+    double quietUntil_ = 0.0;
     float standFor_ = 0.0f;
     float nextClick_ = 0.0f;
     std::vector<Seen> seen_;

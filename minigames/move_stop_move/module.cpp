@@ -25,6 +25,7 @@ void BuildScene(engine::World& world, const MiniGameBuild& build) {
         pilot.view.obstacleSizes = s.obstacleSizes;
         pilot.view.keepAway = s.autopilotKeepAway;
         pilot.view.hunt = s.isFinalGame;
+        pilot.view.melee = s.modeId != 0;
     } else {
         parts.manager->gameObject().AddComponent<MsmCarelessPlayer>();
     }

@@ -340,6 +340,16 @@ void Move_GameManager::RefreshPos() {
     std::erase_if(listPosUsed, [](const PosRegister& r) { return !r.target; });
 }
 
+void Move_GameManager::CallOffAttacks() {
+    for (std::size_t i = 1; i < listEnemy.size(); ++i) {
+        Move_EnemyController* e = EnemyAt(static_cast<int>(i));
+        if (e == nullptr || e->attackPhase() == 0) continue;
+        e->StopAllSequences();
+        e->ActivateWeapon(false);
+        e->Reload();
+    }
+}
+
 int Move_GameManager::IndexOf(const engine::GameObject& contestant) const {
     for (std::size_t i = 0; i < listEnemy.size(); ++i) {
         if (listEnemy[i].Get() == &contestant) return static_cast<int>(i);

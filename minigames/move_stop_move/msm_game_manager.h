@@ -112,6 +112,8 @@ class Move_GameManager : public engine::Behaviour {
     void FreePos(const engine::GameObject& target);
     void RefreshPos();
     void Restart() {}
+    // Stops every bot's attack in progress (after a revive).
+    void CallOffAttacks();
     // A dying bot leaves the alive list.
     void Remove(const engine::GameObject& contestant);
     int IndexOf(const engine::GameObject& contestant) const;

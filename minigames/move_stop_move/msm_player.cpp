@@ -256,6 +256,9 @@ void Move_PlayerController::Revive() {
     _isDead = false;
     ReloadAnimation();
     m->SetSlient();
+    // Attacks that stood frozen while the player lay dead would land inside the new quiet
+    // period: they are called off, and every bot walks on.
+    m->CallOffAttacks();
     m->CheckWin();
 }
 
