@@ -442,6 +442,29 @@ TEST_F(MsmLaneTest, TouchingDuringTheWindUpCancelsTheThrow) {
     script().Release();
 }
 
+TEST_F(MsmLaneTest, ASwingFrozenByThePlayersDeathDoesNotLandAfterTheRevive) {
+    Place("MoveStopMove_dark_ios");
+    ChooseFreeAndStart();
+    player().SetWeapon(-1, -1, 0.5f, 1.0f);  // the player strikes no one here
+    player().transform().SetPosition({0, 0, 5});
+    Run(4.2);  // past the quiet period
+    b->SetEnabled(true);
+    b->thisAgent->SetEnabled(true);
+    b->transform().SetPosition({0, 0, 7});
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            b->playerHunter = true;
+            return b->attackPhase() == 1 && b->victim.Get() == &player().gameObject();
+        },
+        20.0));
+    ASSERT_TRUE(player().SetDied());  // the bot's swing stands frozen in its wind-up
+    Run(2.1);
+    ASSERT_TRUE(MsmStubRevive::Accept());
+    EXPECT_EQ(b->attackPhase(), 0) << "called off";
+    Run(1.0);
+    EXPECT_FALSE(player()._isDead) << "nothing lands in the quiet period after a revive";
+}
+
 TEST_F(MsmLaneTest, TheMeleeSwingShowsItsZoneFrom015To05Seconds) {
     Place("MoveStopMove_dark_ios");
     ChooseFreeAndStart();
