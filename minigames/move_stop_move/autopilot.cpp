@@ -159,22 +159,42 @@ void MsmAutopilot::Update() {
     int close = 0;
     bool inRange = false;
     bool targetFacesMe = false;
+    bool targetMoving = false;
+    bool standingNear = false;  // an enemy stopped close by, facing the player: it may strike
+    const float dtSeen = std::max(engine::Time::deltaTime(), 1e-4f);
+    enemyScratch_.clear();
     for (std::size_t i = 1; i < m->listEnemy.size(); ++i) {
         const engine::GameObject* e = m->listEnemy[i].Get();
         if (e == nullptr) continue;
         const Vec3 d = Flat(e->transform().position()) - self;
         const float dist = glm::length(d);
+        // How fast it moves, from where it was seen last frame.
+        Seen now{e->Id(), Flat(e->transform().position()), {0, 0, 0}};
+        float speedSeen = 1.0f;
+        for (const Seen& before : enemiesSeen_) {
+            if (before.id == now.id) {
+                now.velocity = (now.position - before.position) / dtSeen;
+                speedSeen = glm::length(now.velocity);
+            }
+        }
+        enemyScratch_.push_back(now);
+        const engine::Transform& bodyOf =
+            e->transform().childCount() > 0 ? *e->transform().GetChild(0) : e->transform();
+        const bool facesMe = dist > 1e-3f && glm::dot(Flat(bodyOf.forward()), -d / dist) > 0.2f;
+        if (view.melee && speedSeen < 0.3f && facesMe && dist < 4.2f) {
+            standingNear = true;
+            danger = true;
+            if (dist > 1e-3f) dodge -= d / dist * 2.0f;  // out of its reach before it swings
+        }
         if (dist < nearestDistance) {
             nearestDistance = dist;
             nearest = d;
         }
         if (dist < reach * 0.92f && !inRange) {
             inRange = true;
-            // Which way the body in front is turned, as it is seen.
-            const engine::Transform& body =
-                e->transform().childCount() > 0 ? *e->transform().GetChild(0) : e->transform();
-            const Vec3 facing = Flat(body.forward());
-            targetFacesMe = dist > 1e-3f && glm::dot(facing, -d / dist) > 0.2f;
+            targetFacesMe = facesMe;
+            // A running bot has to stop and wait before it can strike.
+            targetMoving = speedSeen > 0.8f;
         }
         // An enemy in its attack pose, turned toward the player, is about to throw or swing:
         // step across its line.
@@ -219,7 +239,10 @@ void MsmAutopilot::Update() {
     }
     // Throws go in from afar; a swing needs to be a step away, so only when the enemies hold
     // back, or the one in reach has its back turned and no other is near.
-    const bool safeEnough = view.melee ? quiet || (!targetFacesMe && close <= 1) : close <= 2;
+    enemiesSeen_.swap(enemyScratch_);
+    const bool safeEnough =
+        view.melee ? quiet || (!standingNear && (targetMoving || !targetFacesMe) && close <= 2)
+                   : close <= 2;
     if (!danger && armed && inRange && safeEnough) {
         LetGo();
         standing_ = true;

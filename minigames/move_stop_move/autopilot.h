@@ -68,6 +68,8 @@ class MsmAutopilot : public engine::Behaviour {
     float nextClick_ = 0.0f;
     std::vector<Seen> seen_;
     std::vector<Seen> scratch_;
+    std::vector<Seen> enemiesSeen_;
+    std::vector<Seen> enemyScratch_;
 };
 
 class MsmCarelessPlayer : public engine::Behaviour {

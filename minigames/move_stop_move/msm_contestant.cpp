@@ -1,5 +1,6 @@
 #include "minigames/move_stop_move/msm_contestant.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -7,6 +8,7 @@
 #include "platform/anim/animator_controller.h"
 #include "platform/anim/humanoid_controller.h"
 #include "platform/core/log.h"
+#include "platform/core/transform.h"
 
 namespace game {
 
@@ -107,6 +109,16 @@ std::shared_ptr<const engine::AnimatorController> MoveAnimatorController() {
         return std::shared_ptr<const engine::AnimatorController>(std::move(c));
     }();
     return shared;
+}
+
+void SwingPose(engine::Transform* holder, float left) {
+    if (holder == nullptr) return;
+    if (left < 0.0f) {
+        holder->SetLocalEulerAngles({0, 0, 0});
+        return;
+    }
+    const float t = 1.0f - std::min(left / 0.35f, 1.0f);
+    holder->SetLocalEulerAngles({0, -70.0f + 140.0f * t, -50.0f});
 }
 
 void Move_IHealth::GetDam() {

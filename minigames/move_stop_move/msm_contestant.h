@@ -12,6 +12,7 @@
 namespace engine {
 class Animator;
 class AnimatorController;
+class Transform;
 }  // namespace engine
 
 namespace game {
@@ -59,6 +60,10 @@ class Move_IHealth {
     virtual void GetDam();
     virtual void Kill() = 0;
 };
+
+// The melee swing as it is seen: the weapon holder sweeps from the right across the front while
+// the killing zone shows (`left` seconds of the 0.35 s left; a negative value rests it).
+void SwingPose(engine::Transform* holder, float left);
 
 // One countdown of an attack or waiting sequence; negative when not running.
 struct SequenceTimer {

@@ -135,6 +135,7 @@ void Move_EnemyController::Reload() {
 }
 
 void Move_EnemyController::StopAllSequences() {
+    SwingPose(transWeapon ? &transWeapon->transform() : nullptr, -1.0f);
     huntTimer_.Stop();
     waitPhase_ = 0;
     waitTimer_.Stop();
@@ -233,7 +234,13 @@ void Move_EnemyController::StepSequences(float dt) {
             Reload();
         }
     }
-    if (!attackTimer_.Tick(dt)) return;
+    engine::Transform* holder = transWeapon ? &transWeapon->transform() : nullptr;
+    const bool swinging = Melee() && attackPhase_ == 2;
+    if (!attackTimer_.Tick(dt)) {
+        if (swinging) SwingPose(holder, attackTimer_.left);
+        return;
+    }
+    if (swinging) SwingPose(holder, -1.0f);
     switch (attackPhase_) {
         case 1:
             if (Melee()) {

@@ -161,6 +161,7 @@ void Move_PlayerController::StartAttack() {
 }
 
 void Move_PlayerController::CancelAttack() {
+    SwingPose(transWeapon ? &transWeapon->transform() : nullptr, -1.0f);
     isPlayingAttackAnim = false;
     attackPhase_ = 0;
     attackTimer_.Stop();
@@ -168,7 +169,13 @@ void Move_PlayerController::CancelAttack() {
 }
 
 void Move_PlayerController::StepAttack(float dt) {
-    if (!attackTimer_.Tick(dt)) return;
+    engine::Transform* holder = transWeapon ? &transWeapon->transform() : nullptr;
+    const bool swinging = Melee() && attackPhase_ == 2;
+    if (!attackTimer_.Tick(dt)) {
+        if (swinging) SwingPose(holder, attackTimer_.left);
+        return;
+    }
+    if (swinging) SwingPose(holder, -1.0f);
     switch (attackPhase_) {
         case 1:
             if (Melee()) {
