@@ -100,7 +100,7 @@ Vec3 MsmAutopilot::Threat(Vec3 self, bool& danger) {
     if (m == nullptr) return dodge;
     m->ForEachProjectile([&](const Move_DamageEntity& p) {
         const engine::GameObject& o = p.gameObject();
-        if (!o.activeInHierarchy() || p.playerWeapon) return;
+        if (!o.activeInHierarchy() || !p._isMove || p.playerWeapon) return;
         Seen now{o.Id(), o.transform().position(), {0, 0, 0}};
         for (const Seen& before : seen_) {
             if (before.id == now.id) now.velocity = (now.position - before.position) / dt;

@@ -98,6 +98,7 @@ void Move_EnemyController::ActivateWeapon(bool isEnable) {
 
 void Move_EnemyController::Init(const Move_AI_Config& ai) {
     AILevel = ai;
+    lstVictimOther.reserve(32);
     speed = ai.Speed;
     Reload();
     gameObject().SetActive(true);

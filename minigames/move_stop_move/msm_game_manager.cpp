@@ -368,16 +368,18 @@ Move_EnemyController* Move_GameManager::EnemyAt(int index) const {
     return o != nullptr ? o->GetComponent<Move_EnemyController>() : nullptr;
 }
 
-Move_DamageEntity& Move_GameManager::TakeProjectile(int weaponId) {
+Move_DamageEntity& Move_GameManager::TakeProjectile(int weaponId, bool forPlayer) {
     const int id = std::clamp(weaponId, 0, weaponCount - 1);
-    if (projectilePool_.size() < static_cast<std::size_t>(weaponCount)) {
-        projectilePool_.resize(static_cast<std::size_t>(weaponCount));
+    if (projectilePool_.size() < static_cast<std::size_t>(2 * weaponCount)) {
+        projectilePool_.resize(static_cast<std::size_t>(2 * weaponCount));
     }
-    auto& pool = projectilePool_[static_cast<std::size_t>(id)];
+    auto& pool = projectilePool_[static_cast<std::size_t>(forPlayer ? id + weaponCount : id)];
     for (const auto& ref : pool) {
         Move_DamageEntity* p = ref.Get();
-        if (p != nullptr && !p->gameObject().activeSelf()) {
-            p->gameObject().SetActive(true);
+        if (p != nullptr && p->parked) {
+            p->parked = false;
+            if (p->transform().childCount() > 0)
+                p->transform().GetChild(0)->gameObject().SetActive(true);
             return *p;
         }
     }
@@ -392,7 +394,12 @@ Move_DamageEntity& Move_GameManager::TakeProjectile(int weaponId) {
 }
 
 void Move_GameManager::ReturnProjectile(Move_DamageEntity& projectile) {
-    projectile.gameObject().SetActive(false);
+    projectile.parked = true;
+    projectile._isMove = false;
+    if (projectile.transform().childCount() > 0) {
+        projectile.transform().GetChild(0)->gameObject().SetActive(false);
+    }
+    projectile.transform().SetPosition({0, -100, 0});
 }
 
 void Move_GameManager::SpawnBlood(Vec3 hit, bool splash) {

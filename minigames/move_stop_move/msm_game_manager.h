@@ -120,7 +120,8 @@ class Move_GameManager : public engine::Behaviour {
     Move_EnemyController* EnemyAt(int index) const;
 
     // --- projectiles and effects, recycled
-    Move_DamageEntity& TakeProjectile(int weaponId);
+    // The player's throws have a pool of their own: they are sized by the player's weapon.
+    Move_DamageEntity& TakeProjectile(int weaponId, bool forPlayer = false);
     void ReturnProjectile(Move_DamageEntity& projectile);
     void SpawnBlood(engine::Vec3 at, bool splash);
 

@@ -211,7 +211,7 @@ void Move_PlayerController::SpawnBullet(engine::GameObject& target) {
     if (Move_SoundController* sound = Move_SoundController::Instance.Get()) {
         Move_SoundController::PlaySoundEffect(sound->attack);
     }
-    Move_DamageEntity& p = m->TakeProjectile(knife);
+    Move_DamageEntity& p = m->TakeProjectile(knife, true);
     p.transform().SetPosition(holder->transform().position());
     p.transform().SetLocalEulerAngles({0, 0, 90});
     p.transform().SetLocalScale({weaponScale, weaponScale, weaponScale});

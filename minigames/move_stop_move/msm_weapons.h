@@ -69,6 +69,9 @@ class Move_DamageEntity : public engine::Behaviour {
     engine::Vec3 _dir{0, 0, 1};
     bool _isMove = false;
     float lifeLeft = 0.0f;
+    // Back in the pool: out of sight below the floor, its model hidden. The object stays active
+    // (its collider keeps its place in the physics world, so taking it again costs nothing).
+    bool parked = false;
     engine::Ref<Move_GameManager> manager;
 
     // Launches from the attacker toward the targeter's position now (when more than one
