@@ -76,6 +76,10 @@ std::vector<Shot> Shots() {
              s.isShowOffer = true;
          }),
          .steps = {WaitFor("BtnVideoAds")}},
+        {.file = "race_start.png",
+         .record = Returning(),
+         .steps = {Press("Btn_Play")},
+         .settle = 1.5},
         {.file = "race_green.png",
          .record = Returning(),
          .pilot = game::Pilot::Autopilot,
@@ -98,6 +102,8 @@ std::vector<Shot> Shots() {
          .record = Returning(),
          .pilot = game::Pilot::Careless,
          .steps = {Press("Btn_Play"), Press("BtnLoseIt"), WaitFor("BtnRetry")}},
+        {.file = "team_up.png", .record = Returning([](game::GameSave& s) { s.level = 8; }),
+         .pilot = game::Pilot::Autopilot, .steps = {Press("Btn_Play")}, .settle = 12.0},
         {.file = "season_end.png",
          .record = Returning([](game::GameSave& s) {
              s.level = 8;  // the season's last level

@@ -60,7 +60,7 @@ engine::Routine SceneManager::WaitForRemoteConfig() {
     }};
     const DataManager& dm = *DataManager::ins;
     const bool isNew = dm.gameSave.isNew;
-    engine::Log::Error("AOA_FirstOpen:{} isNew:{} AOA_SessionStart:{}", TrueFalse(dm.AOA_FirstOpen),
+    engine::Log::Debug("AOA_FirstOpen:{} isNew:{} AOA_SessionStart:{}", TrueFalse(dm.AOA_FirstOpen),
                        TrueFalse(isNew), TrueFalse(dm.AOA_SessionStart));
     if ((dm.AOA_FirstOpen && isNew) || (dm.AOA_SessionStart && !isNew)) {
         const engine::Ref<SceneManager> self(this);
@@ -200,6 +200,16 @@ T* SceneManager::Prepare(engine::Ref<T>& slot, const engine::Template& prefab,
 void SceneManager::ShowSimple(engine::Ref<PopupBase>& slot, const engine::Template& prefab,
                               std::string_view what) {
     if (PopupBase* popup = Prepare(slot, prefab, what)) popup->Show();
+}
+
+bool SceneManager::AnyPopupShowing() const {
+    const engine::GameObject* canvas = popupCanvas.Get();
+    if (canvas == nullptr) return false;
+    for (const engine::Transform* child : canvas->transform().children()) {
+        const auto* popup = child->gameObject().GetComponent<PopupBase>();
+        if (popup != nullptr && child->gameObject().activeSelf()) return true;
+    }
+    return false;
 }
 
 void SceneManager::ShowPopup_EndGame(bool isWin, bool isLoseItRevive) {

@@ -37,6 +37,7 @@ void AIConeDetection::Awake() {
     const int precision = std::max(1, m_iConeVisibilityPrecision);
     m_fStartRadians = (360.0f - m_fAngleOfView) * kDegToRad;
     m_fSpan = 2.0f * m_fAngleOfView / static_cast<float>(precision) * kDegToRad;
+    sightHalfAngle_ = m_fAngleOfView;  // the sweep spans this much each side of forward
     m_fAngleOfView *= 0.5f;
     near_.resize(static_cast<std::size_t>(precision) + 1);
     far_.resize(near_.size());
@@ -44,6 +45,28 @@ void AIConeDetection::Awake() {
 
 void AIConeDetection::DisableCone() {
     if (mesh_) mesh_->Clear();
+}
+
+bool AIConeDetection::Sees(const PlayerBase& contestant, engine::Vec3 origin,
+                           engine::Vec3 forward) const {
+    // One sight line from the eye to the contestant at the eye's height: whatever it hits first
+    // is what the doll sees, so another contestant or cover in between hides it. Unlike a fan of
+    // rays, no contestant in the open can stand between two lines.
+    engine::Vec3 target = contestant.transform().position();
+    target.y = origin.y;
+    engine::Vec3 toTarget = target - origin;
+    if (!m_bIs2D) toTarget.y = 0.0f;
+    const float distance = glm::length(toTarget);
+    if (distance < 1e-3f || distance > m_fConeLenght) return false;
+    const engine::Vec3 direction = toTarget / distance;
+    engine::Vec3 ahead = forward;
+    if (!m_bIs2D) ahead.y = 0.0f;
+    if (glm::length(ahead) < 1e-3f) return false;
+    const float cosine = glm::dot(direction, glm::normalize(ahead));
+    if (cosine < std::cos(sightHalfAngle_ * kDegToRad)) return false;
+    const auto hit = engine::Physics::Raycast(origin, direction, distance + 1.0f,
+                                              m_MaskLayerToIgnore, engine::Physics::QTI::Ignore);
+    return hit && hit->collider->gameObject().GetComponentInParent<PlayerBase>() == &contestant;
 }
 
 void AIConeDetection::Update() {
@@ -54,51 +77,46 @@ void AIConeDetection::Update() {
     const bool isUndying = GameManager::ins && GameManager::ins->isUndying;
     const engine::Vec3 origin = transform().position();
     const engine::Vec3 forward = transform().forward();
-    const engine::Vec3 axis = m_bIs2D ? engine::Vector3::forward : engine::Vector3::up;
-    m_fCurrentRadians = m_fStartRadians;
 
-    for (std::size_t ray = 0; ray < near_.size(); ++ray) {
-        const engine::Vec3 direction =
-            glm::normalize(glm::angleAxis(m_fCurrentRadians, axis) * forward);
-        m_fCurrentRadians += m_fSpan;
-        const auto hit =
-            engine::Physics::Raycast(origin, direction, engine::Physics::kInfinity,
-                                     m_MaskLayerToIgnore, engine::Physics::QTI::Ignore);
-        float reach = m_fConeLenght;
-        if (hit && hit->distance < m_fConeLenght) {
-            reach = hit->distance;
-            engine::GameObject& object = hit->collider->gameObject();
-            if (std::find(m_goGameObjectIntoCone.begin(), m_goGameObjectIntoCone.end(), &object) ==
-                m_goGameObjectIntoCone.end()) {
-                m_goGameObjectIntoCone.push_back(&object);
-            }
-            if (auto* contestant = object.GetComponentInParent<PlayerBase>();
-                contestant != nullptr && m != nullptr) {
-                m_player = engine::Ref<PlayerBase>(contestant);
-                const int id = contestant->idChar;
-                if (std::find(m->listPlayerInRedZone.begin(), m->listPlayerInRedZone.end(), id) ==
-                    m->listPlayerInRedZone.end()) {
-                    m->listPlayerInRedZone.push_back(id);
-                }
-                rlgl::CatchCheck check;
-                check.speed = contestant->Speed();
-                check.isCheckAndKill = watcher != nullptr && watcher->isCheckAndKill;
-                check.alreadyQueued = m->listPlayer_WillBeKill.Contains(id);
-                check.localZ = contestant->LocalZ();
-                check.zMin = static_cast<float>(m->zMin);
-                check.isBot = contestant->IsBot();
-                check.isUndying = isUndying;
-                if (rlgl::Catches(check)) m->listPlayer_WillBeKill.Push(id);
-            }
+    if (m != nullptr) {
+        for (const engine::Ref<PlayerBase>& ref : m->listAllPlayer) {
+            PlayerBase* contestant = ref.Get();
+            if (contestant == nullptr || !Sees(*contestant, origin, forward)) continue;
+            m_goGameObjectIntoCone.push_back(&contestant->gameObject());
+            m_player = engine::Ref<PlayerBase>(contestant);
+            const int id = contestant->idChar;
+            m->listPlayerInRedZone.push_back(id);
+            rlgl::CatchCheck check;
+            check.speed = contestant->Speed();
+            check.isCheckAndKill = watcher != nullptr && watcher->isCheckAndKill;
+            check.alreadyQueued = m->listPlayer_WillBeKill.Contains(id);
+            check.localZ = contestant->LocalZ();
+            check.zMin = static_cast<float>(m->zMin);
+            check.isBot = contestant->IsBot();
+            check.isUndying = isUndying;
+            if (rlgl::Catches(check)) m->listPlayer_WillBeKill.Push(id);
         }
-        near_[ray] = origin + (m_bHasStartDistance ? direction * m_vStartDistanceCone
-                                                   : engine::Vec3{0, 0, 0});
-        far_[ray] = origin + direction * reach;
     }
-    if (m_bShowCone) {
-        DrawCone();
-    } else {
+
+    const engine::GameObject* zone = drawing.Get();
+    if (!m_bShowCone) {
         DisableCone();
+    } else if (zone != nullptr && zone->activeSelf()) {
+        // The red zone is drawn only while it shows: an even sweep, cut short by cover only.
+        const engine::Vec3 axis = m_bIs2D ? engine::Vector3::forward : engine::Vector3::up;
+        m_fCurrentRadians = m_fStartRadians;
+        for (std::size_t ray = 0; ray < near_.size(); ++ray) {
+            const engine::Vec3 direction =
+                glm::normalize(glm::angleAxis(m_fCurrentRadians, axis) * forward);
+            m_fCurrentRadians += m_fSpan;
+            const auto hit = engine::Physics::Raycast(
+                origin, direction, m_fConeLenght, m_MaskZoneCover, engine::Physics::QTI::Ignore);
+            const float reach = hit ? hit->distance : m_fConeLenght;
+            near_[ray] = origin + (m_bHasStartDistance ? direction * m_vStartDistanceCone
+                                                       : engine::Vec3{0, 0, 0});
+            far_[ray] = origin + direction * reach;
+        }
+        DrawCone();
     }
 }
 

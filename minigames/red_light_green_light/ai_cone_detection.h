@@ -1,8 +1,10 @@
 #pragma once
-// The doll's vision cone: a fan of horizontal rays cast every frame. The first thing each ray
-// hits is all it sees, so a contestant behind another one or behind cover is hidden. Seen
+// The doll's vision cone. Every frame each contestant inside the cone's angle and length gets a
+// sight line from the eye: the first thing it hits is what the doll sees, so a contestant
+// behind another one or behind cover is hidden, and nobody in the open is missed. Seen
 // contestants are listed for their outlines; those moving too fast while the doll watches go
-// into the kill queue. The hits also shape the red zone drawn on the floor.
+// into the kill queue. While the red zone shows, an even sweep of rays, cut short by cover,
+// shapes it on the floor.
 
 #include <memory>
 #include <vector>
@@ -30,9 +32,10 @@ class AIConeDetection : public engine::Behaviour {
     float m_vStartDistanceCone = 2.0f;
     bool m_bHasStartDistance = true;
     engine::Vec4 m_matVisibilityCone{1, 0, 0, 0.3f};
-    std::uint32_t m_MaskLayerToIgnore = 0xFFFFFFFFu;
+    std::uint32_t m_MaskLayerToIgnore = 0xFFFFFFFFu;  // what sight lines can hit
+    std::uint32_t m_MaskZoneCover = 0;                // what cuts the red zone short
     bool m_bShowCone = true;
-    int m_iConeVisibilityPrecision = 3;
+    int m_iConeVisibilityPrecision = 3;  // segments of the red zone's sweep
     float m_PostionRedzone_Y = 0.0f;
 
     float m_fSpan = 0, m_fStartRadians = 0, m_fCurrentRadians = 0;
@@ -49,7 +52,9 @@ class AIConeDetection : public engine::Behaviour {
     void Update() override;
 
   private:
+    bool Sees(const PlayerBase& contestant, engine::Vec3 origin, engine::Vec3 forward) const;
     void DrawCone();
+    float sightHalfAngle_ = 45.0f;
     std::shared_ptr<engine::Mesh> mesh_;
     std::vector<engine::Vec3> near_, far_;
     std::vector<engine::Vec3> vertices_, normals_;

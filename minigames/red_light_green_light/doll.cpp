@@ -90,6 +90,7 @@ engine::Routine Doll::Cycle() {
         SetTimeRun_AIPlayers();
         Show(form->obj_EffectRedLight, false);
         Show(form->obj_ImgRedLight, false);
+        Show(form->obj_TurnCue, false);
         Show(obj_EffectEye, false);
         ShowRedZone(false);
         Show(form->obj_ImgGreenLight, true);
@@ -105,10 +106,16 @@ engine::Routine Doll::Cycle() {
         SetTimeIdle_AIPlayers();
         PlayHead(true);
         if (SoundObject* turnSound = audioTurnAround.Get()) turnSound->PlaySound(0);
+        // The turn is told on screen too, not only by its sound: stop now.
+        if (form != nullptr) {
+            Show(form->obj_ImgGreenLight, false);
+            Show(form->obj_TurnCue, true);
+        }
         co_await engine::WaitForSeconds{rlgl::kTurnGrace};
 
         m = match.Get();
         form = m != nullptr ? m->form.Get() : nullptr;
+        if (form != nullptr) Show(form->obj_TurnCue, false);
         if (m != nullptr) m->listPlayer_WillBeKill.Reset(rlgl::kFirstKillDelay);
         isCheckAndKill = true;
         if (SoundObject* song = audioSing.Get()) song->PlaySound(1);

@@ -1,5 +1,7 @@
 #include "minigames/red_light_green_light/player_base.h"
 
+#include <cmath>
+
 #include "common/timer.h"
 #include "minigames/red_light_green_light/doll.h"
 #include "minigames/red_light_green_light/red_light_green_light.h"
@@ -218,8 +220,15 @@ void MyPlayer::ControlStep() {
             body->SetVelocity(moveDirection * rlgl::PlayerSpeed(step, timeMove));
         }
     } else {
-        // Released: the body slows down by itself.
+        // Released: the runner brakes hard, so letting go as the head starts to turn is enough.
         ani = Ani_State::Pose_InGame;
+        if (engine::Rigidbody* body = rigid.Get()) {
+            engine::Vec3 v = body->velocity();
+            const float keep = std::exp(-releasedBrake * engine::Time::fixedDeltaTime());
+            v.x *= keep;
+            v.z *= keep;
+            body->SetVelocity(v);
+        }
     }
 }
 

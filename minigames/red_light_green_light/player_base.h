@@ -86,6 +86,7 @@ class PlayerBase : public engine::Behaviour {
 
 class MyPlayer : public PlayerBase {
   public:
+    float releasedBrake = 14.0f;  // 1/s, how hard the body brakes once the finger lifts
     bool isCanControl = false;
     bool isRebornByAds = false;
     float localEulerAnglesY = 0.0f;

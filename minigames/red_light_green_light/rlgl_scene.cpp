@@ -30,13 +30,16 @@
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/text3d.h"
+#include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_factory.h"
 #include "shell/core/data_manager.h"
 #include "shell/core/sound.h"
+#include "shell/kit/player_look.h"
 #include "shell/scene_setup.h"
+#include "shell/skins/player_skin_manager.h"
 #include "shell/ui_kit.h"
 
 namespace game {
@@ -67,18 +70,15 @@ SoundObject& Sound(engine::World& world, const char* name, engine::Transform* pa
     return sound;
 }
 
+// A bot's number on its shirt; the player wears the saved `user_number`.
 int ContestantNumber(int id) {
-    if (id == 0) {
-        // The number the player chose at the first launch.
-        static constexpr int kChosen[] = {1, 456, 67};
-        const int pick = DataManager::ins ? DataManager::ins->gameSave.user_number : 0;
-        return pick >= 0 && pick < 3 ? kChosen[pick] : 1;
-    }
+    if (id == 0) return DataManager::ins ? DataManager::ins->gameSave.user_number : 1;
     return 10 + (id * 97) % 440;
 }
 
-void AddNumber(engine::World& world, engine::Transform* anchor, int number, bool back) {
-    if (anchor == nullptr) return;
+engine::TextMesh3D* AddNumber(engine::World& world, engine::Transform* anchor, int number,
+                              bool back) {
+    if (anchor == nullptr) return nullptr;
     engine::GameObject& o = world.CreateObject(back ? "NumberTextBack" : "NumberTextFront", anchor);
     // The anchors face into the shirt; turned round, the number reads from outside.
     o.transform().SetLocalEulerAngles({0, 180, 0});
@@ -86,6 +86,7 @@ void AddNumber(engine::World& world, engine::Transform* anchor, int number, bool
     text.characterSize = 0.16f;
     text.bold = true;
     text.color = {0.05f, 0.05f, 0.05f, 1};
+    return &text;
 }
 
 void BuildTrack(engine::World& world, const RlglSettings& s, RedLightGreenLight& match) {
@@ -182,15 +183,8 @@ void BuildGuards(engine::World& world, const RlglSettings& s, RedLightGreenLight
             squad.guards.push_back(engine::Ref<Army>(BuildGuard(world, &root.transform(), at)));
         }
     }
-    // A bomb by the first guard on the left, and the pool its second-button blasts go to.
-    world.CreateObject("ExplosionPool").AddComponent<engine::RagdollExplosionPool>();
-    engine::GameObject& bomb =
-        MakeSolid(world, "Bomb", nullptr, engine::PrimitiveType::Sphere,
-                  {-s.guardX + 2.0f, 0.45f, s.guardZ0 - 2.0f}, {0.9f, 0.9f, 0.9f},
-                  {0.12f, 0.12f, 0.14f, 1}, {0.5f, 0.05f, 0.02f, 1});
-    bomb.AddComponent<engine::SphereCollider>();
-    bomb.AddComponent<engine::Rigidbody>().SetIsKinematic(true);
-    bomb.AddComponent<Bomb>();
+    // No bomb stands in the race: nothing in it uses one (the component stays for scenes that
+    // place it).
 
     const engine::Ref<ArmySquad> fire(squad);
     match.onShot = [fire](PlayerBase& shot) {
@@ -249,6 +243,7 @@ RlglGamePlayForm& BuildForm(engine::World& world, SceneUi& scene, FormUI id) {
     RectOf(clockPanel).SetAnchors({0.5f, 1}, {0.5f, 1});
     clockPanel.raycastTarget = false;
     clockPanel.transform().SetAsFirstSibling();
+    form.obj_ClockPanel = engine::Ref<engine::GameObject>(clockPanel.gameObject());
     if (engine::Text* clock = form.txt_Time.Get()) {
         clock->fontSize = 110;
         clock->text = "00:30";
@@ -262,30 +257,76 @@ RlglGamePlayForm& BuildForm(engine::World& world, SceneUi& scene, FormUI id) {
     engine::GameObject& green =
         Sign(world, root.transform(), "ImgGreenLight", "GREEN LIGHT", palette::kGreen);
     green.SetActive(false);
+    // The head's turn: an amber sign with a stop hand (a palm and four fingers) and a word, so it
+    // reads without sound and without telling colours apart.
+    engine::Image& cuePanel = ui::CreateImage(world, "ImgTurnCue", root.transform(), {0, -470},
+                                              {700, 120}, palette::kOrange);
+    RectOf(cuePanel).SetAnchors({0.5f, 1}, {0.5f, 1});
+    cuePanel.raycastTarget = false;
+    engine::GameObject& cue = cuePanel.gameObject();
+    MakeLabel(world, cue.transform(),
+              {.name = "Label",
+               .text = "TURNING! STOP",
+               .at = {50, 0},
+               .size = {560, 120},
+               .fontSize = 60,
+               .bold = true});
+    const Vec4 palm{1, 1, 1, 1};
+    ui::CreateImage(world, "Palm", cue.transform(), {-270, -14}, {66, 58}, palm).raycastTarget =
+        false;
+    for (int f = 0; f < 4; ++f) {
+        ui::CreateImage(world, "Finger", cue.transform(),
+                        {-294.0f + 16.0f * static_cast<float>(f), 32}, {12, 38}, palm)
+            .raycastTarget = false;
+    }
+    cue.SetActive(false);
+    form.obj_TurnCue = engine::Ref<engine::GameObject>(cue);
     form.obj_ImgRedLight = engine::Ref<engine::GameObject>(red);
     form.obj_ImgGreenLight = engine::Ref<engine::GameObject>(green);
 
     engine::RectTransform& hint =
         ui::CreateElement(world, "Hint", root.transform(), {0, 420}, {900, 400});
     hint.SetAnchors({0.5f, 0}, {0.5f, 0});
-    engine::Image& finger =
-        ui::CreateImage(world, "Finger", hint.transform(), {0, 60}, {150, 150}, {1, 1, 1, 0.85f});
-    finger.raycastTarget = false;
-    engine::Text& hold = MakeLabel(world, hint.transform(),
-                                   {.name = "HoldToRun",
-                                    .text = "HOLD TO RUN",
-                                    .size = {900, 130},
-                                    .fontSize = 84,
-                                    .bold = true});
-    RectOf(hold).anchoredPosition = {0, -110};
-    engine::Text& stop = MakeLabel(world, hint.transform(),
-                                   {.name = "ReleaseToStop",
-                                    .text = "LET GO TO STOP",
-                                    .size = {900, 90},
-                                    .fontSize = 52,
-                                    .bold = true});
-    RectOf(stop).anchoredPosition = {0, -200};
+    hint.gameObject().AddComponent<engine::CanvasGroup>();  // hidden on red light and popups
+    // A pointing hand that pulses: a palm, a raised index finger and a thumb, white with a dark
+    // edge so it reads on the sand.
+    engine::RectTransform& hand =
+        ui::CreateElement(world, "Hand", hint.transform(), {0, 90}, {160, 200});
+    hand.gameObject().AddComponent<Pulse>();
+    struct Piece {
+        const char* name;
+        Vec2 at, size;
+    };
+    const Piece pieces[] = {{"Palm", {0, -30}, {96, 90}},
+                            {"Index", {-30, 45}, {30, 90}},
+                            {"Thumb", {50, -15}, {28, 56}}};
+    for (const bool edge : {true, false}) {
+        for (const Piece& piece : pieces) {
+            engine::Image& part =
+                ui::CreateImage(world, edge ? "Edge" : piece.name, hand.transform(), piece.at,
+                                piece.size + (edge ? Vec2{12, 12} : Vec2{0, 0}),
+                                edge ? Vec4{0.08f, 0.08f, 0.12f, 1} : Vec4{1, 1, 1, 1});
+            part.raycastTarget = false;
+        }
+    }
+    MakeLabel(world, hint.transform(),
+              {.name = "HoldToRun",
+               .text = "HOLD TO RUN",
+               .at = {0, -80},
+               .size = {900, 130},
+               .fontSize = 84,
+               .bold = true,
+               .outline = 5});
+    MakeLabel(world, hint.transform(),
+              {.name = "ReleaseToStop",
+               .text = "LET GO TO STOP",
+               .at = {0, -170},
+               .size = {900, 90},
+               .fontSize = 52,
+               .bold = true,
+               .outline = 4});
     form.obj_Hint = engine::Ref<engine::GameObject>(hint.gameObject());
+    form.obj_Confetti = engine::Ref<engine::GameObject>(MakeConfetti(world, root.transform()));
     form.soundLast10Serconds = engine::Ref<SoundObject>(
         Sound(world, "SoundLast10Seconds", &root.transform(), {"countdown_beep"}));
     return form;
@@ -324,6 +365,7 @@ PlayerBase& BuildContestant(engine::World& world, engine::Transform* parent, int
     PlayerBase& p = id == 0 ? static_cast<PlayerBase&>(root.AddComponent<MyPlayer>())
                             : static_cast<PlayerBase&>(root.AddComponent<AIPlayer>());
     p.idChar = id;
+    if (auto* player = dynamic_cast<MyPlayer*>(&p)) player->releasedBrake = s.releasedBrake;
     p.rigid = engine::Ref<engine::Rigidbody>(body);
     p.myCollider = engine::Ref<engine::CapsuleCollider>(capsule);
 
@@ -350,8 +392,13 @@ PlayerBase& BuildContestant(engine::World& world, engine::Transform* parent, int
     if (engine::Transform* spine = rig->spine()) {
         p.tran_Spine1 = engine::Ref<engine::GameObject>(spine->gameObject());
     }
-    AddNumber(world, rig->numberBack(), look.number, true);
-    AddNumber(world, rig->numberFront(), look.number, false);
+    // The skin manager dresses the figure (the player in the worn skins, a bot in a drawn look,
+    // both in the season's uniform) and writes the number on the shirt labels.
+    PlayerSkinManager& skins = id == 0 ? DressAsPlayer(model) : DressAsBot(model, look.number);
+    skins.txt_STT_Back =
+        engine::Ref<engine::TextMesh3D>(AddNumber(world, rig->numberBack(), look.number, true));
+    skins.txt_STT_Font =
+        engine::Ref<engine::TextMesh3D>(AddNumber(world, rig->numberFront(), look.number, false));
 
     std::vector<engine::MeshRenderer*> parts;
     model.GetComponentsInChildren<engine::MeshRenderer>(parts, true);
@@ -372,10 +419,47 @@ PlayerBase& BuildContestant(engine::World& world, engine::Transform* parent, int
     return p;
 }
 
-Doll& BuildDoll(engine::World& world, RedLightGreenLight& match, const RlglSettings& s) {
-    engine::GameObject& root = world.CreateObject("Doll");
+namespace {
+
+// The doll's looks, one a season in turn: each told apart by its colours, its size and, from the
+// second on, what it wears on its head.
+struct DollLook {
+    Vec4 dress, shirt, hair;
+    float size;  // times the scene's doll scale
+    enum class Hat { None, Bow, Crown } hat;
+};
+constexpr DollLook kDollLooks[] = {
+    {{0.96f, 0.52f, 0.12f, 1},
+     {0.98f, 0.85f, 0.25f, 1},
+     {0.08f, 0.06f, 0.05f, 1},
+     1.0f,
+     DollLook::Hat::None},
+    {{0.20f, 0.45f, 0.90f, 1},
+     {0.95f, 0.95f, 0.98f, 1},
+     {0.95f, 0.80f, 0.35f, 1},
+     1.15f,
+     DollLook::Hat::Bow},
+    {{0.15f, 0.62f, 0.35f, 1},
+     {0.98f, 0.55f, 0.70f, 1},
+     {0.70f, 0.18f, 0.10f, 1},
+     0.9f,
+     DollLook::Hat::Crown},
+};
+
+}  // namespace
+
+int DollVariantCount() {
+    return static_cast<int>(std::size(kDollLooks));
+}
+
+Doll& BuildDoll(engine::World& world, RedLightGreenLight& match, const RlglSettings& s,
+                int variant) {
+    const DollLook& look =
+        kDollLooks[static_cast<std::size_t>(std::clamp(variant, 0, DollVariantCount() - 1))];
+    const float scale = s.dollScale * look.size;
+    engine::GameObject& root = world.CreateObject("Doll" + std::to_string(variant));
     root.transform().SetLocalPosition({0, 0, s.dollZ});
-    root.transform().SetLocalScale({s.dollScale, s.dollScale, s.dollScale});
+    root.transform().SetLocalScale({scale, scale, scale});
     Doll& doll = root.AddComponent<Doll>();
     doll.match = engine::Ref<RedLightGreenLight>(match);
     doll.headTurnSeconds = s.headTurnSeconds;
@@ -384,10 +468,10 @@ Doll& BuildDoll(engine::World& world, RedLightGreenLight& match, const RlglSetti
     doll.audioTurnAround =
         engine::Ref<SoundObject>(Sound(world, "AudioTurnAround", &root.transform(), {"whoosh"}));
     engine::Transform* r = &root.transform();
-    const Vec4 dress{0.96f, 0.52f, 0.12f, 1};
-    const Vec4 shirt{0.98f, 0.85f, 0.25f, 1};
+    const Vec4 dress = look.dress;
+    const Vec4 shirt = look.shirt;
     const Vec4 skin{0.98f, 0.82f, 0.7f, 1};
-    const Vec4 hair{0.08f, 0.06f, 0.05f, 1};
+    const Vec4 hair = look.hair;
     MakeSolid(world, "Dress", r, engine::PrimitiveType::Cone, {0, 2.8f, 0}, {5.2f, 5.6f, 5.2f},
               dress);
     MakeSolid(world, "Shirt", r, engine::PrimitiveType::Cylinder, {0, 6.1f, 0}, {2.5f, 1.0f, 1.8f},
@@ -418,6 +502,25 @@ Doll& BuildDoll(engine::World& world, RedLightGreenLight& match, const RlglSetti
         MakeSolid(world, "Cheek", h, engine::PrimitiveType::Sphere, {side * 0.8f, 1.0f, 1.0f},
                   {0.4f, 0.25f, 0.15f}, {0.98f, 0.55f, 0.55f, 1});
     }
+    if (look.hat == DollLook::Hat::Bow) {
+        for (float side : {-1.0f, 1.0f}) {
+            engine::GameObject& loop =
+                MakeSolid(world, "Bow", h, engine::PrimitiveType::Sphere, {side * 0.55f, 2.85f, 0},
+                          {0.9f, 0.5f, 0.35f}, {0.92f, 0.12f, 0.30f, 1});
+            loop.transform().SetLocalEulerAngles({0, 0, side * 20.0f});
+        }
+        MakeSolid(world, "Knot", h, engine::PrimitiveType::Sphere, {0, 2.85f, 0},
+                  {0.35f, 0.35f, 0.35f}, {0.92f, 0.12f, 0.30f, 1});
+    } else if (look.hat == DollLook::Hat::Crown) {
+        MakeSolid(world, "Crown", h, engine::PrimitiveType::Cylinder, {0, 2.85f, 0},
+                  {1.3f, 0.35f, 1.3f}, {1.0f, 0.82f, 0.2f, 1}, {0.25f, 0.2f, 0.0f, 1});
+        for (int k = 0; k < 5; ++k) {
+            const float a = 6.2832f * static_cast<float>(k) / 5.0f;
+            MakeSolid(world, "Point", h, engine::PrimitiveType::Cone,
+                      {0.55f * std::cos(a), 3.2f, 0.55f * std::sin(a)}, {0.25f, 0.45f, 0.25f},
+                      {1.0f, 0.82f, 0.2f, 1}, {0.25f, 0.2f, 0.0f, 1});
+        }
+    }
     engine::GameObject& eyes = world.CreateObject("EffectEye", h);
     for (float side : {-1.0f, 1.0f}) {
         MakeSolid(world, "Glow", &eyes.transform(), engine::PrimitiveType::Sphere,
@@ -429,8 +532,7 @@ Doll& BuildDoll(engine::World& world, RedLightGreenLight& match, const RlglSetti
 
     // The cone looks where the face looks, from the contestants' chest height.
     engine::GameObject& coneObject = world.CreateObject("VisionCone", h);
-    coneObject.transform().SetLocalPosition(
-        {0, (s.coneHeight - 7.1f * s.dollScale) / s.dollScale, 0});
+    coneObject.transform().SetLocalPosition({0, (s.coneHeight - 7.1f * scale) / scale, 0});
     AIConeDetection& cone = coneObject.AddComponent<AIConeDetection>();
     cone.m_fConeLenght = s.coneLength;
     cone.m_fAngleOfView = s.coneAngleOfView;
@@ -439,6 +541,7 @@ Doll& BuildDoll(engine::World& world, RedLightGreenLight& match, const RlglSetti
     cone.m_PostionRedzone_Y = s.redZoneY;
     cone.m_matVisibilityCone = s.redZoneColor;
     cone.m_MaskLayerToIgnore = (1u << CharacterLayer()) | (1u << CoverLayer());
+    cone.m_MaskZoneCover = 1u << CoverLayer();
     cone.match = engine::Ref<RedLightGreenLight>(match);
     cone.doll = engine::Ref<Doll>(doll);
     doll.cone = engine::Ref<AIConeDetection>(cone);
@@ -466,8 +569,13 @@ RlglSceneParts BuildRedLightGreenLightScene(engine::World& world, const RlglSett
     tutorial.obj_All = form.obj_Hint;
 
     BuildTrack(world, s, match);
-    Doll& doll = BuildDoll(world, match, s);
+    // One doll a season in turn: the match wakes the season's and puts the others away.
+    Doll& doll = BuildDoll(world, match, s, 0);
     match.doll = engine::Ref<Doll>(doll);
+    match.lstDoll.emplace_back(doll);
+    for (int variant = 1; variant < DollVariantCount(); ++variant) {
+        match.lstDoll.emplace_back(BuildDoll(world, match, s, variant));
+    }
 
     engine::GameObject& players = world.CreateObject("Players");
     for (int id = 0; id < rlgl::kTotalPlayer; ++id) {

@@ -23,8 +23,11 @@ class RlglGamePlayForm;
 PlayerBase& BuildContestant(engine::World& world, engine::Transform* parent, int id,
                             engine::Vec3 at, const RlglSettings& settings);
 
-// The giant doll at the far end, facing away from the track, with its vision cone.
-Doll& BuildDoll(engine::World& world, RedLightGreenLight& match, const RlglSettings& settings);
+// The giant doll at the far end, facing away from the track, with its vision cone, in one of
+// DollVariantCount() looks (a season's doll is variant season modulo the count).
+Doll& BuildDoll(engine::World& world, RedLightGreenLight& match, const RlglSettings& settings,
+                int variant = 0);
+int DollVariantCount();
 
 // The start row positions: index 0 the player in the middle of the front row.
 engine::Vec3 StartPosition(int id, const RlglSettings& settings);

@@ -34,14 +34,15 @@ struct RlglSettings {
     float coneHeight = 1.1f;
     float coneLength = 200.0f;
     float coneAngleOfView = 30.0f;  // degrees each side of forward
-    int conePrecision = 180;        // steps between rays
+    int conePrecision = 48;         // segments of the red zone's sweep
     float coneStartDistance = 2.0f;
     float redZoneY = 0.03f;
     engine::Vec4 redZoneColor{0.95f, 0.08f, 0.1f, 0.3f};
 
     // --- contestants' bodies
     float bodyMass = 1.0f;
-    float bodyDrag = 6.0f;  // a released runner is under 2 units/s about 0.4 s later
+    float bodyDrag = 6.0f;
+    float releasedBrake = 14.0f;  // 1/s: a released player is under 2 units/s about 0.15 s later
     float bodyRadius = 0.32f;
     float bodyHeight = 1.8f;
 
@@ -88,6 +89,7 @@ struct RlglSettings {
         v("redZoneColor", redZoneColor);
         v("bodyMass", bodyMass);
         v("bodyDrag", bodyDrag);
+        v("releasedBrake", releasedBrake);
         v("bodyRadius", bodyRadius);
         v("bodyHeight", bodyHeight);
         v("outlineSeen", outlineSeen);

@@ -3,11 +3,15 @@
 
 #include <fstream>
 
+#include <fmt/format.h>
+
+#include "minigames/red_light_green_light/player_base.h"
 #include "minigames/red_light_green_light/red_light_green_light.h"
 #include "platform/core/log.h"
 #include "platform/storage/asset_folder.h"
 #include "platform/ui/canvas_group.h"
 #include "shell/core/sound.h"
+#include "shell/skins/player_skin_manager.h"
 #include "tests/game/game_fixture.h"
 
 namespace game::test {
@@ -90,6 +94,32 @@ TEST_F(RaceInShellTest, AtTheEndOnlyTheWornLentSkinsAreTakenBack) {
         EXPECT_EQ(lent.isUnlock, !c.hairTakenBack);
         EXPECT_EQ(lent.amountVideAds, c.hairTakenBack ? 0 : 1);
         EXPECT_EQ(save().idSkin_Hair, c.hairTakenBack ? 0 : c.wornHair);
+    }
+}
+
+TEST_F(RaceInShellTest, ThePlayerRunsInTheWornSkinsAndTheChosenNumber) {
+    for (const int number : {1, 456, 67}) {
+        SCOPED_TRACE(number);
+        TearDown();
+        SetUp();
+        Launch(Pilot::Person);  // first start: the record gets its skin lists
+        ASSERT_TRUE(RunUntil([this] { return InScene(kSceneHome); }, 30.0));
+        GameSave record = save();
+        record.listSkins_Hair[2].isUnlock = true;
+        record.idSkin_Hair = 2;
+        record.user_number = number;
+        running->SendApplicationQuit();
+        running.reset();
+        saved = record;
+
+        LaunchAndPlay(Pilot::Person, kRace);
+        ASSERT_TRUE(RedLightGreenLight::ins && RedLightGreenLight::ins->myPlayer);
+        auto* skins = RedLightGreenLight::ins->myPlayer->gameObject()
+                          .GetComponentInChildren<PlayerSkinManager>();
+        ASSERT_NE(skins, nullptr) << "the race's player is dressed by the skin manager";
+        EXPECT_EQ(skins->shownHair(), 2);
+        ASSERT_TRUE(skins->txt_STT_Back);
+        EXPECT_EQ(skins->txt_STT_Back->text(), fmt::format("{:03}", number));
     }
 }
 

@@ -131,7 +131,6 @@ class ConeTest : public RlglTest {
   protected:
     void SetUp() override {
         RlglTest::SetUp();
-        settings.conePrecision = 900;  // dense enough to see a far contestant for sure
         Launch();
         BuildMatch();
     }
@@ -171,6 +170,21 @@ TEST_F(ConeTest, OnlyContestantsFasterThanTwoUnitsASecondAreCaughtAndOnlyOnce) {
     }
     const auto& queue = match->listPlayer_WillBeKill.ids();
     EXPECT_EQ(std::count(queue.begin(), queue.end(), 4), 1) << "caught once per red light";
+}
+
+TEST_F(ConeTest, NobodyInTheOpenIsUnseenAcrossTheTrack) {
+    PlayerBase& runner = AddContestant(1, {0, 0, 0}, true);
+    running->Frame(kFrame);
+    doll->head->transform().SetLocalEulerAngles({0, 180, 0});
+    for (const float z : {-85.0f, -40.0f, 0.0f, 40.0f}) {
+        int unseen = 0;
+        for (float x = -15.0f; x <= 15.0f; x += 0.5f) {
+            runner.transform().SetPosition({x, 0, z});
+            Run(0.03);  // a physics step moves the body there
+            if (!Seen(1)) ++unseen;
+        }
+        EXPECT_EQ(unseen, 0) << "sideways places unseen at z " << z;
+    }
 }
 
 TEST_F(ConeTest, NobodyIsCaughtOutsideTheWatchingWindow) {

@@ -5,8 +5,10 @@
 #include "tests/rlgl/rlgl_scene_fixture.h"
 
 #include "minigames/red_light_green_light/autopilot.h"
+#include "minigames/red_light_green_light/bomb.h"
 #include "minigames/red_light_green_light/doll.h"
 #include "minigames/red_light_green_light/rlgl_rules.h"
+#include "minigames/red_light_green_light/rlgl_scene.h"
 #include "platform/audio/audio_source.h"
 #include "platform/ui/text.h"
 #include "shell/core/sound.h"
@@ -42,6 +44,10 @@ TEST_F(RlglSceneTest, AutopilotCrossesTheLineAndTheWinIsReportedOnce) {
     std::printf("autopilot crossed after %d red lights with %d s left\n", match().doll->turn,
                 form().timeCountdown);
     Run(0.1);
+    EXPECT_EQ(StubEndGame::shows, 0) << "a moment of celebration first";
+    EXPECT_TRUE(form().obj_Confetti->activeSelf());
+    EXPECT_FALSE(form().obj_ClockPanel->activeSelf()) << "the HUD leaves the doll in view";
+    Run(rlgl::kWinCelebration);
     EXPECT_EQ(StubEndGame::shows, 1);
     EXPECT_TRUE(StubEndGame::win);
     EXPECT_GE(form().rank(), 1);
@@ -102,6 +108,71 @@ TEST_F(RlglSceneTest, TheClockCountsDownFromTheFirstTouchAndTurnsRedAtTen) {
     EXPECT_EQ(form().txt_Time->text, "00:09");
     EXPECT_GT(form().txt_Time->color.r, 0.9f);
     EXPECT_LT(form().txt_Time->color.g, 0.3f);
+}
+
+}  // namespace
+}  // namespace game::test
+
+namespace game::test {
+namespace {
+
+TEST_F(RlglSceneTest, AReleasedRunnerStandsWithinAboutASixthOfASecond) {
+    Launch(false);
+    GameManager::ins->isUndying = true;
+    script().AddPointerDown(1.0, {270, 300});
+    ASSERT_TRUE(RunUntil([this] { return form().isStartGame; }, 2.0));
+    Run(1.5);
+    ASSERT_GT(player().Speed(), 3.0f * rlgl::kCatchSpeed) << "running at full speed";
+    script().Release();
+    const double releasedAt = running->clock().time();
+    ASSERT_TRUE(RunUntil([this] { return player().Speed() <= rlgl::kCatchSpeed; }, 1.0));
+    EXPECT_LE(running->clock().time() - releasedAt, 0.17);
+}
+
+// Two muted players who watch the screen: one lets go as the turn sign shows, and lives; the
+// other keeps running when the red sign shows, and is shot.
+TEST_F(RlglSceneTest, LettingGoOnTheTurnSignIsSafeAndRunningOnPastTheRedSignIsNot) {
+    for (const bool runsOn : {false, true}) {
+        SCOPED_TRACE(runsOn ? "runs on after the red sign" : "lets go on the turn sign");
+        TearDown();
+        SetUp();
+        Launch(false);
+        script().AddPointerDown(1.0, {270, 300});
+        ASSERT_TRUE(RunUntil([this] { return form().isStartGame; }, 2.0));
+        ASSERT_TRUE(RunUntil([this] { return form().obj_TurnCue->activeSelf(); }, 10.0))
+            << "the head's turn shows on the screen";
+        EXPECT_FALSE(match().doll->isCheckAndKill) << "the sign comes before the watching";
+        if (!runsOn) script().Release();
+        ASSERT_TRUE(RunUntil([this] { return form().obj_ImgRedLight->activeSelf(); }, 1.0));
+        EXPECT_FALSE(form().obj_TurnCue->activeSelf());
+        Run(1.2);
+        EXPECT_EQ(player().IsDead(), runsOn);
+    }
+}
+
+}  // namespace
+}  // namespace game::test
+
+namespace game::test {
+namespace {
+
+TEST_F(RlglSceneTest, EachSeasonRacesAgainstItsOwnDollAndNoBombStandsInTheRace) {
+    Launch(false);
+    for (const int season : {0, 1, 2, 3, 7}) {
+        SCOPED_TRACE(season);
+        DataManager::ins->gameSave.victoryAllCount = season;
+        ASSERT_TRUE(running->LoadSceneNow("RedLightGreenLight_reskin"));
+        Run(0.1);
+        const int expected = season % DollVariantCount();
+        ASSERT_TRUE(match().doll);
+        EXPECT_EQ(match().doll->gameObject().name(), "Doll" + std::to_string(expected));
+        int shown = 0;
+        for (const auto& doll : match().lstDoll)
+            shown += doll && doll->gameObject().activeSelf();
+        EXPECT_EQ(shown, 1) << "one doll at a time";
+        EXPECT_EQ(running->world().FindObjectOfType<Bomb>(true), nullptr);
+    }
+    EXPECT_GE(DollVariantCount(), 3);
 }
 
 }  // namespace
