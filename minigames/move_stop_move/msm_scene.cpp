@@ -111,10 +111,14 @@ void BuildArena(engine::World& world, const MsmSettings& s) {
     const float far = h + 30.0f;
     engine::GameObject& ground =
         Solid(world, "Ground", nullptr, PrimitiveType::Box, {0, -0.5f, 0.5f * (far + back)},
-              {2 * h + 40, 1, far - back}, s.groundColor);
+              {2 * h + 40, 1, far - back},
+              Vec4{s.groundColor.r * 0.72f, s.groundColor.g * 0.72f, s.groundColor.b * 0.72f, 1});
     ground.AddComponent<engine::BoxCollider>();
     ground.AddComponent<engine::NavMeshSource>();
-    // A chequer of tiles inside the walls so that running reads on screen.
+    // The arena's own floor, lighter than the ground around it, with a chequer of tiles so that
+    // running reads on screen.
+    Solid(world, "Floor", nullptr, PrimitiveType::Box, {0, -0.004f, 0}, {2 * h, 0.012f, 2 * h},
+          s.groundColor);
     const int tiles = 8;
     const float tile = 2.0f * h / static_cast<float>(tiles);
     for (int i = 0; i < tiles; ++i) {
