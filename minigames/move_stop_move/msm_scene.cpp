@@ -4,6 +4,8 @@
 
 #include <fmt/format.h>
 
+#include "common/element.h"
+#include "common/touch_input.h"
 #include "common/ui_helpers.h"
 #include "minigames/move_stop_move/msm_contestant.h"
 #include "minigames/move_stop_move/msm_enemy.h"
@@ -30,6 +32,7 @@
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particles.h"
+#include "platform/render/text3d.h"
 #include "platform/render/texture.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_group.h"
@@ -329,8 +332,39 @@ void BuildStand(engine::World& world, const MsmSettings& s, Move_SelectWeapon& s
         holder.transform().SetLocalEulerAngles({0, 0, -25});
         Solid(world, "Pedestal", &slot.transform(), PrimitiveType::Cylinder, {0, 1.0f, 0},
               {0.7f, 1.0f, 0.7f}, pedestal);
+        if (k == 2) {
+            // The advertisement's mark on the third slot, gone once it has been watched.
+            engine::GameObject& mark =
+                Solid(world, "AdMark", &slot.transform(), PrimitiveType::Box, {0, 2.05f, 0.36f},
+                      {0.5f, 0.3f, 0.05f}, palette::kGold, true);
+            engine::GameObject& label = world.CreateObject("Label", &mark.transform());
+            label.transform().SetLocalPosition({0, 0, 0.6f});
+            label.transform().SetLocalScale({2.0f, 3.3f, 1});
+            label.transform().SetLocalEulerAngles({0, 180, 0});
+            auto& text = label.AddComponent<engine::TextMesh3D>("AD");
+            text.characterSize = 0.12f;
+            text.bold = true;
+            text.color = {0.15f, 0.1f, 0.05f, 1};
+        }
         stand.listSlot.emplace_back(slot);
     }
+    // The "go" sign at the player's side, facing the camera.
+    engine::GameObject& go =
+        Solid(world, "BtnGo", &stand.transform(), PrimitiveType::Box, {-1.15f, 1.35f, 2.5f},
+              {0.8f, 0.5f, 0.08f}, palette::kGreen, true);
+    MakeTouchable(go);
+    go.AddComponent<engine::BoxCollider>().SetIsTrigger(true);
+    go.AddComponent<Move_BtnGo>().move_SelectWeapon = engine::Ref<Move_SelectWeapon>(stand);
+    Solid(world, "Post", &stand.transform(), PrimitiveType::Cylinder, {-1.15f, 0.55f, 2.5f},
+          {0.08f, 0.55f, 0.08f}, kWhite);
+    engine::GameObject& goLabel = world.CreateObject("Label", &go.transform());
+    goLabel.transform().SetLocalPosition({0, 0, 0.8f});
+    goLabel.transform().SetLocalScale({1.25f, 2.0f, 1});
+    goLabel.transform().SetLocalEulerAngles({0, 180, 0});
+    auto& goText = goLabel.AddComponent<engine::TextMesh3D>("GO");
+    goText.characterSize = 0.14f;
+    goText.bold = true;
+    goText.color = palette::kWhite;
     // Behind the player as the choice camera sees it, on a backdrop in the arena's colours.
     stand.transform().SetPosition({s.posStart.x, 0, s.posStart.z - 1.6f});
     Solid(world, "Backdrop", &stand.transform(), PrimitiveType::Box, {0, 3.0f, -1.6f},
@@ -531,6 +565,10 @@ MsmSceneParts BuildMoveStopMoveScene(engine::World& world, const MsmSettings& s,
         panel->stand = engine::Ref<Move_SelectWeapon>(stand);
     }
     world.CreateObject("Move_TouchRotateSingle").AddComponent<Move_TouchRotateSingle>();
+    // Touches on the stand's weapons and the "go" pad.
+    engine::GameObject& touch = world.CreateObject("InputManager");
+    touch.AddComponent<InputManager>();
+    touch.AddComponent<HandleInput>().Active();
 
     engine::GameObject& sun = world.CreateObject("Sun");
     sun.transform().SetEulerAngles({55, 30, 0});

@@ -8,6 +8,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/physics/primitive_colliders.h"
 #include "platform/storage/player_prefs.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
@@ -152,7 +153,59 @@ void Move_SelectWeapon::SpawnWeapon(int slotId, int id) {
     engine::GameObject& model = BuildWeaponModel(world(), holder, id);
     model.transform().SetLocalPosition({0, 0, 0.3f});
     model.transform().SetLocalScale({1, 1, 1});
-    model.SetTag("Element");
+    // A touch anywhere on the weapon's outline takes it.
+    MakeTouchable(model);
+    auto& box = model.AddComponent<engine::BoxCollider>();
+    box.SetIsTrigger(true);
+    box.SetCenter({0, 0.55f, 0});
+    box.SetSize({0.7f, 1.3f, 0.4f});
+    const engine::Ref<Move_SelectWeapon> self(this);
+    model.AddComponent<Element>().Init(slotId, id, [self](int idWeapon, int slot) {
+        if (Move_SelectWeapon* s = self.Get()) s->ChooseWeapon(idWeapon, slot);
+    });
+}
+
+void Move_SelectWeapon::ChooseWeapon(int indx, int offset) {
+    weaponIndx = offset;
+    weaponId = indx;
+    if (weaponIndx == 2 && !adsViewed) {
+        const engine::Ref<Move_SelectWeapon> self(this);
+        auto done = [self] {
+            if (Move_SelectWeapon* s = self.Get()) s->ChooseWeaponAds();
+        };
+        if (showRewarded) {
+            showRewarded("move_select_weapon", done);
+        } else {
+            services::Rewarded("move_select_weapon", done);
+        }
+        return;
+    }
+    ChooseWeaponAds();
+}
+
+void Move_SelectWeapon::ChooseWeaponAds() {
+    Click();
+    if (weaponIndx == 2 && !adsViewed) {
+        adsViewed = true;
+        if (engine::GameObject* slot = listSlot.size() > 2 ? listSlot[2].Get() : nullptr) {
+            if (slot->transform().childCount() > 1)
+                slot->transform().GetChild(1)->gameObject().SetActive(false);
+        }
+    }
+    ShowChosen(weaponIndx);
+    if (Move_PlayerController* player = Move_PlayerController::Ins.Get()) {
+        player->SetWeapon(weaponId, weaponId, 0.5f, 1.0f);
+    }
+}
+
+void Move_BtnGo::AdsDone() {
+    Click();
+    Move_GameManager* m = Move_GameManager::Ins.Get();
+    if (m == nullptr || m->canReady) return;
+    m->GetReadyGo();
+    // The panel's choice is over as well.
+    if (Move_SelectWeapon_2* panel = m->selectWeaponObj2.Get())
+        panel->gameObject().SetActive(false);
 }
 
 void Move_SelectWeapon::ShowChosen(int slot) {

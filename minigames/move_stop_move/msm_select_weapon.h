@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/element.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/object.h"
 
@@ -48,19 +49,34 @@ class Move_SelectWeapon_2 : public engine::Behaviour {
     bool ShowAd(std::string_view placement, std::function<void()> onFinish);
 };
 
-// Three slots with the offered weapons on pedestals (display of the choice in the arena).
+// Three slots with the offered weapons on pedestals beside the player. Each model is touchable:
+// a touch takes that weapon (the third slot after a rewarded advertisement, once per match),
+// and the "go" pad then starts the match as the panel's play button does.
 class Move_SelectWeapon : public engine::Behaviour {
   public:
-    std::vector<engine::Ref<engine::GameObject>> listSlot;  // each: child 0 holds the model
+    // Each slot: child 0 holds the model; slot 2's child 1 marks the advertisement.
+    std::vector<engine::Ref<engine::GameObject>> listSlot;
     int weaponIndx = -1;
     int weaponId = 0;
     bool adsViewed = false;
+    // As on the panel: the game's rewarded ads unless a test puts a stand-in here.
+    std::function<bool(std::string_view placement, std::function<void()> onFinish)> showRewarded;
 
     void Setup(int id1, int id2, int id3);
     void SpawnWeapon(int slotId, int id);
+    void ChooseWeapon(int indx, int offset);
+    void ChooseWeaponAds();
     // The chosen offer leaves the stand (it is in the player's hand now).
     void ShowChosen(int slot);
     void ShowAll();
+};
+
+// The stand's "go" pad: pressing it readies the match with the weapon in hand.
+class Move_BtnGo : public Element {
+  public:
+    engine::Ref<Move_SelectWeapon> move_SelectWeapon;  // set in the scene, not used
+    void Action() override { AdsDone(); }
+    void AdsDone();
 };
 
 // The stored flag of the first weapon choice.

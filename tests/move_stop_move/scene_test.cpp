@@ -11,6 +11,7 @@
 #include "minigames/move_stop_move/msm_sound.h"
 #include "platform/audio/audio_source.h"
 #include "platform/nav/nav_mesh_agent.h"
+#include "platform/render/camera.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/text.h"
 
@@ -137,6 +138,47 @@ TEST_F(MsmSceneTest, OffersBehindAnAdvertisementUnlockOnceOrStayLocked) {
         }
         panel().OnPlayGame(-1);  // ignored
     }
+}
+
+TEST_F(MsmSceneTest, TouchingAWeaponOnTheStandTakesItAndTheGoSignReadiesTheMatch) {
+    Launch("MoveStopMove_ios");
+    Move_SelectWeapon* stand = panel().stand.Get();
+    ASSERT_NE(stand, nullptr);
+    int ads = 0;
+    stand->showRewarded = [&](std::string_view placement, std::function<void()> done) {
+        EXPECT_EQ(placement, "move_select_weapon");
+        ++ads;
+        done();
+        return true;
+    };
+    const engine::Camera* camera = engine::Camera::main();
+    ASSERT_NE(camera, nullptr);
+    auto tapOn = [&](const engine::Transform& t, Vec3 local) {
+        const Vec3 screen = camera->WorldToScreenPoint(t.TransformPoint(local));
+        script().Tap({screen.x, screen.y});
+        Run(0.1);
+    };
+    struct Case {
+        int slot;
+        int adsAfter;
+    };
+    const Case cases[] = {{1, 0}, {2, 1}, {2, 1}, {0, 1}};
+    for (const Case& c : cases) {
+        engine::Transform& holder =
+            *stand->listSlot[static_cast<std::size_t>(c.slot)]->transform().GetChild(0);
+        ASSERT_GT(holder.childCount(), 0);
+        tapOn(*holder.GetChild(0), {0, 0.55f, 0});
+        EXPECT_EQ(player()._weapon, panel().lstId[static_cast<std::size_t>(c.slot)]) << c.slot;
+        EXPECT_FLOAT_EQ(player().weaponScale, 0.5f);
+        EXPECT_EQ(ads, c.adsAfter) << "the third slot's advertisement is watched once";
+        EXPECT_FALSE(holder.gameObject().activeSelf()) << "the taken weapon leaves the stand";
+    }
+    EXPECT_FALSE(manager().canReady);
+    engine::GameObject* go = running->world().Find("BtnGo");
+    ASSERT_NE(go, nullptr);
+    tapOn(go->transform(), {0, 0, 0});
+    EXPECT_TRUE(manager().canReady);
+    EXPECT_FALSE(panel().gameObject().activeSelf());
 }
 
 TEST_F(MsmSceneTest, MeleeOffersSetTheReachTheRingAndTheSpeed) {
