@@ -18,6 +18,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/layer_mask.h"
 #include "platform/physics/physics.h"
+#include "platform/render/mesh_renderer.h"
 
 namespace game {
 
@@ -383,6 +384,38 @@ void Move_EnemyController::OnTriggerEnter(engine::Collider& other) {
     if (o.transform().IsChildOf(transform())) return;
     const Vec3 at = txt_back ? txt_back->transform().position() : transform().position();
     if (SetDied()) SpawnSplashBood(at);
+}
+
+void Move_TargetFollower::Init(Move_EnemyController& enemy, engine::Vec4 color) {
+    for (const auto& part : {mat1, mat2}) {
+        if (engine::GameObject* o = part.Get()) {
+            if (auto* r = o->GetComponent<engine::MeshRenderer>()) r->material().color = color;
+        }
+    }
+    _e = engine::Ref<Move_EnemyController>(enemy);
+    _target = engine::Ref<engine::GameObject>(enemy.gameObject());
+    if (Move_PlayerController* p = Move_PlayerController::Ins.Get()) {
+        _player = engine::Ref<engine::GameObject>(p->gameObject());
+    }
+    isFollowing = true;
+}
+
+void Move_TargetFollower::Update() {
+    if (!isFollowing) return;
+    Move_EnemyController* e = _e.Get();
+    const engine::GameObject* player = _player.Get();
+    if (e == nullptr || e->_isDead || player == nullptr) {
+        isFollowing = false;
+        world().Destroy(gameObject());
+        return;
+    }
+    const Vec3 from = player->transform().position();
+    const Vec3 to = e->transform().position();
+    const Vec3 d{to.x - from.x, 0, to.z - from.z};
+    const float length = glm::length(d);
+    if (length < 1e-4f) return;
+    transform().SetPosition(from + d / length * 3.0f);
+    transform().LookAt(Vec3{to.x, transform().position().y, to.z});
 }
 
 }  // namespace game

@@ -95,6 +95,19 @@ class Move_EnemyController : public engine::Behaviour, public Move_IHealth {
     std::vector<int> candidates_;
 };
 
+// A marker on the floor that points from the player toward one enemy (3 units out, turned at
+// it) until that enemy dies. Nothing in the match starts one; a scene may.
+class Move_TargetFollower : public engine::Behaviour {
+  public:
+    engine::Ref<engine::GameObject> mat1, mat2;  // the two parts tinted with the enemy's colour
+    engine::Ref<engine::GameObject> _player, _target;
+    engine::Ref<Move_EnemyController> _e;
+    bool isFollowing = false;
+
+    void Init(Move_EnemyController& enemy, engine::Vec4 color);
+    void Update() override;
+};
+
 // The collision layer of the contestants' bodies (registered on first use).
 int ContestantLayer();
 

@@ -12,6 +12,8 @@
 #include "platform/audio/audio_source.h"
 #include "platform/nav/nav_mesh_agent.h"
 #include "platform/render/camera.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/text.h"
 
@@ -179,6 +181,46 @@ TEST_F(MsmSceneTest, TouchingAWeaponOnTheStandTakesItAndTheGoSignReadiesTheMatch
     tapOn(go->transform(), {0, 0, 0});
     EXPECT_TRUE(manager().canReady);
     EXPECT_FALSE(panel().gameObject().activeSelf());
+}
+
+TEST_F(MsmSceneTest, SpawnPointsAreFreedByTargetOrWhenTheirEnemyIsGone) {
+    Launch("MoveStopMove_ios");
+    ASSERT_EQ(manager().listPosUsed.size(), 15u);
+    auto enemies = Enemies();
+    manager().FreePos(enemies[3]->gameObject());
+    EXPECT_EQ(manager().listPosUsed.size(), 14u);
+    manager().FreePos(enemies[3]->gameObject());  // already freed: nothing more goes
+    EXPECT_EQ(manager().listPosUsed.size(), 14u);
+    running->world().DestroyImmediate(enemies[5]->gameObject());
+    running->world().DestroyImmediate(enemies[6]->gameObject());
+    manager().RefreshPos();
+    EXPECT_EQ(manager().listPosUsed.size(), 12u);
+    for (const PosRegister& r : manager().listPosUsed)
+        EXPECT_TRUE(r.target && r.pos);
+}
+
+TEST_F(MsmSceneTest, ATargetMarkerPointsThreeUnitsTowardItsEnemyUntilItDies) {
+    Launch("MoveStopMove_ios");
+    Move_EnemyController& e = *Enemies().front();
+    Freeze(e, {6, 0, 4});
+    player().transform().SetPosition({0, 0, 0});
+    engine::GameObject& marker = running->world().CreateObject("Marker");
+    engine::GameObject& part = running->world().CreateObject("Arrow", &marker.transform());
+    part.AddComponent<engine::MeshRenderer>(engine::Mesh::Primitive(engine::PrimitiveType::Cone));
+    auto& follower = marker.AddComponent<Move_TargetFollower>();
+    follower.mat1 = engine::Ref<engine::GameObject>(part);
+    follower.Init(e, {1, 0, 0, 1});
+    EXPECT_EQ(part.GetComponent<engine::MeshRenderer>()->material().color,
+              engine::Vec4(1, 0, 0, 1));
+    Run(0.05);
+    const Vec3 at = marker.transform().position();
+    EXPECT_NEAR(glm::length(Flat(at)), 3.0f, 1e-3f);
+    EXPECT_NEAR(glm::dot(glm::normalize(Flat(at)), glm::normalize(Vec3{6, 0, 4})), 1.0f, 1e-4f);
+    EXPECT_GT(glm::dot(marker.transform().forward(), glm::normalize(Vec3{6, 0, 4})), 0.99f);
+    const engine::Ref<engine::GameObject> ref(marker);
+    e.Kill();
+    Run(0.05);
+    EXPECT_FALSE(ref) << "gone with its enemy";
 }
 
 TEST_F(MsmSceneTest, MeleeOffersSetTheReachTheRingAndTheSpeed) {
