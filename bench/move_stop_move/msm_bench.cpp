@@ -103,7 +103,7 @@ void BM_BusiestFrame(benchmark::State& state) {
     for (int i = 0; i < 10; ++i)
         engine.Frame(kFrame);
     // Nobody is wounded from here on: every body stays in the fight.
-    physics.SetLayerCollision(engine::LayerMask::kDefault, ContestantLayer(), false);
+    physics.SetLayerCollision(engine::LayerMask::kDefault, MsmContestantLayer(), false);
     for (int i = 0; i < 90 * 8; ++i)
         engine.Frame(kFrame);  // past the quiet period, pools filled
 

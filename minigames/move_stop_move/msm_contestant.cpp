@@ -41,7 +41,7 @@ std::string_view NameOf(Move_Ani_State state) {
                                                          : "?";
 }
 
-bool ApplyAnimationState(engine::Animator* a, Move_Ani_State state) {
+bool MsmApplyAnimationState(engine::Animator* a, Move_Ani_State state) {
     auto set = [a](std::string_view name, bool value) {
         if (a != nullptr) a->SetBool(name, value);
     };
@@ -91,7 +91,7 @@ bool ApplyAnimationState(engine::Animator* a, Move_Ani_State state) {
     }
 }
 
-std::shared_ptr<const engine::AnimatorController> MoveAnimatorController() {
+std::shared_ptr<const engine::AnimatorController> MsmAnimatorController() {
     static const std::shared_ptr<const engine::AnimatorController> shared = [] {
         static constexpr engine::HumanoidStateBinding kBindings[] = {
             {"Dead", "Dead", "IsDead", 0.1f},
@@ -111,7 +111,7 @@ std::shared_ptr<const engine::AnimatorController> MoveAnimatorController() {
     return shared;
 }
 
-void SwingPose(engine::Transform* holder, float left) {
+void MsmSwingPose(engine::Transform* holder, float left) {
     if (holder == nullptr) return;
     if (left < 0.0f) {
         holder->SetLocalEulerAngles({0, 0, 0});

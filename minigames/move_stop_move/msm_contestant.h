@@ -47,11 +47,11 @@ std::string_view NameOf(Move_Ani_State state);
 // Puts `state` on the animator's bools ("IsIdle", "IsDead", "IsAttack", "IsWin", "IsDance",
 // "IsUlti"). A state outside the table logs "Lỗi animationState Player" and its name and
 // changes nothing; false then.
-bool ApplyAnimationState(engine::Animator* animator, Move_Ani_State state);
+bool MsmApplyAnimationState(engine::Animator* animator, Move_Ani_State state);
 
 // The contestants' animator: Dead, Win, Dance, Ulti, Attack and Idle chosen by those bools in
 // that order of priority, and Run when none of them is set.
-std::shared_ptr<const engine::AnimatorController> MoveAnimatorController();
+std::shared_ptr<const engine::AnimatorController> MsmAnimatorController();
 
 class Move_IHealth {
   public:
@@ -63,10 +63,10 @@ class Move_IHealth {
 
 // The melee swing as it is seen: the weapon holder sweeps from the right across the front while
 // the killing zone shows (`left` seconds of the 0.35 s left; a negative value rests it).
-void SwingPose(engine::Transform* holder, float left);
+void MsmSwingPose(engine::Transform* holder, float left);
 
 // One countdown of an attack or waiting sequence; negative when not running.
-struct SequenceTimer {
+struct MsmTimer {
     float left = -1.0f;
     bool running() const { return left >= 0.0f; }
     void Start(float seconds) { left = seconds; }

@@ -24,7 +24,7 @@ namespace game {
 
 using engine::Vec3;
 
-int ContestantLayer() {
+int MsmContestantLayer() {
     static const int layer = engine::LayerMask::RegisterLayer("Contestant");
     return layer;
 }
@@ -37,7 +37,7 @@ namespace {
 std::span<engine::Collider*> Near(Vec3 centre, float radius) {
     static std::array<engine::Collider*, 64> found;
     const int n = engine::Physics::OverlapSphereNonAlloc(
-        centre, radius, found, 1u << ContestantLayer(), engine::QueryTriggerInteraction::Ignore);
+        centre, radius, found, 1u << MsmContestantLayer(), engine::QueryTriggerInteraction::Ignore);
     return {found.data(), static_cast<std::size_t>(n)};
 }
 
@@ -72,7 +72,7 @@ void Move_EnemyController::SetWeapon(int weap, int weapThrow) {
     range = engine::Random::Range(0.25f, 1.0f);
     if (weap < 0) return;
     engine::GameObject* placement = h.childCount() > 0 ? &h.GetChild(0)->gameObject() : nullptr;
-    engine::GameObject& copy = BuildHeldWeapon(world(), h, weap, meleeReach);
+    engine::GameObject& copy = BuildMsmHeldWeapon(world(), h, weap, meleeReach);
     if (placement != nullptr)
         copy.transform().SetLocalPosition(placement->transform().localPosition());
     if (Melee()) {
@@ -137,7 +137,7 @@ void Move_EnemyController::Reload() {
 }
 
 void Move_EnemyController::StopAllSequences() {
-    SwingPose(transWeapon ? &transWeapon->transform() : nullptr, -1.0f);
+    MsmSwingPose(transWeapon ? &transWeapon->transform() : nullptr, -1.0f);
     huntTimer_.Stop();
     waitPhase_ = 0;
     waitTimer_.Stop();
@@ -239,10 +239,10 @@ void Move_EnemyController::StepSequences(float dt) {
     engine::Transform* holder = transWeapon ? &transWeapon->transform() : nullptr;
     const bool swinging = Melee() && attackPhase_ == 2;
     if (!attackTimer_.Tick(dt)) {
-        if (swinging) SwingPose(holder, attackTimer_.left);
+        if (swinging) MsmSwingPose(holder, attackTimer_.left);
         return;
     }
-    if (swinging) SwingPose(holder, -1.0f);
+    if (swinging) MsmSwingPose(holder, -1.0f);
     switch (attackPhase_) {
         case 1:
             if (Melee()) {
@@ -368,7 +368,7 @@ void Move_EnemyController::SpawnSplashBood(Vec3 position) {
 void Move_EnemyController::ReloadAnimation() {
     if (ani == ani_Apply) return;
     ani_Apply = ani;
-    ApplyAnimationState(anim.Get(), ani);
+    MsmApplyAnimationState(anim.Get(), ani);
 }
 
 void Move_EnemyController::LateUpdate() {

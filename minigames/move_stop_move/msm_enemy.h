@@ -86,12 +86,12 @@ class Move_EnemyController : public engine::Behaviour, public Move_IHealth {
     engine::Vec3 TargetPosition() const;
     void SetAgent(bool on);
 
-    SequenceTimer huntTimer_;
+    MsmTimer huntTimer_;
     int waitPhase_ = 0;  // 0 none; 1 the delay before attacking; 2 may attack, until reload
-    SequenceTimer waitTimer_;
+    MsmTimer waitTimer_;
     int attackPhase_ = 0;  // 0 none; 1 wind-up; 2 follow-through; 3 recovery; 4 rest
-    SequenceTimer attackTimer_;
-    SequenceTimer reshowTimer_;
+    MsmTimer attackTimer_;
+    MsmTimer reshowTimer_;
     std::vector<int> candidates_;
 };
 
@@ -109,6 +109,6 @@ class Move_TargetFollower : public engine::Behaviour {
 };
 
 // The collision layer of the contestants' bodies (registered on first use).
-int ContestantLayer();
+int MsmContestantLayer();
 
 }  // namespace game

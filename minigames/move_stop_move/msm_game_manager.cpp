@@ -383,7 +383,7 @@ Move_DamageEntity& Move_GameManager::TakeProjectile(int weaponId, bool forPlayer
             return *p;
         }
     }
-    Move_DamageEntity& p = BuildProjectile(world(), id);
+    Move_DamageEntity& p = BuildMsmProjectile(world(), id);
     p.manager = engine::Ref<Move_GameManager>(this);
     const auto k = static_cast<std::size_t>(id);
     if (k < projectileSpeed.size()) p.speed = projectileSpeed[k];

@@ -69,7 +69,7 @@ void Move_PlayerController::SetWeapon(int weap, int weapThrow, float scale, floa
         knife = -1;
         return;
     }
-    engine::GameObject& copy = BuildHeldWeapon(world(), h, weap, meleeReach);
+    engine::GameObject& copy = BuildMsmHeldWeapon(world(), h, weap, meleeReach);
     if (placement != nullptr)
         copy.transform().SetLocalPosition(placement->transform().localPosition());
     const Vec3 base = placement != nullptr ? placement->transform().localScale() : Vec3{1, 1, 1};
@@ -161,7 +161,7 @@ void Move_PlayerController::StartAttack() {
 }
 
 void Move_PlayerController::CancelAttack() {
-    SwingPose(transWeapon ? &transWeapon->transform() : nullptr, -1.0f);
+    MsmSwingPose(transWeapon ? &transWeapon->transform() : nullptr, -1.0f);
     isPlayingAttackAnim = false;
     attackPhase_ = 0;
     attackTimer_.Stop();
@@ -172,10 +172,10 @@ void Move_PlayerController::StepAttack(float dt) {
     engine::Transform* holder = transWeapon ? &transWeapon->transform() : nullptr;
     const bool swinging = Melee() && attackPhase_ == 2;
     if (!attackTimer_.Tick(dt)) {
-        if (swinging) SwingPose(holder, attackTimer_.left);
+        if (swinging) MsmSwingPose(holder, attackTimer_.left);
         return;
     }
-    if (swinging) SwingPose(holder, -1.0f);
+    if (swinging) MsmSwingPose(holder, -1.0f);
     switch (attackPhase_) {
         case 1:
             if (Melee()) {
@@ -284,7 +284,7 @@ void Move_PlayerController::StopAllSequences() {
 void Move_PlayerController::ReloadAnimation() {
     if (ani == ani_Apply) return;
     ani_Apply = ani;
-    ApplyAnimationState(anim.Get(), ani);
+    MsmApplyAnimationState(anim.Get(), ani);
 }
 
 void Move_PlayerController::LateUpdate() {

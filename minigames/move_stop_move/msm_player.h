@@ -86,9 +86,9 @@ class Move_PlayerController : public engine::Behaviour, public Move_IHealth {
     engine::Routine DeathSequence();
 
     int attackPhase_ = 0;  // 0 none; 1 wind-up, 2 follow-through, 3 recovery
-    SequenceTimer attackTimer_;
-    SequenceTimer reshowTimer_;
-    SequenceTimer runSoundOff_;
+    MsmTimer attackTimer_;
+    MsmTimer reshowTimer_;
+    MsmTimer runSoundOff_;
     engine::CoroutineHandle death_{};
 };
 

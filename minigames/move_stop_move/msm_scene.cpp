@@ -183,7 +183,7 @@ struct Figure {
 Figure BuildFigure(engine::World& world, const char* name, const MsmSettings& s, bool player) {
     Figure f;
     engine::GameObject& root = world.CreateObject(name);
-    root.SetLayer(ContestantLayer());
+    root.SetLayer(MsmContestantLayer());
     auto& capsule = root.AddComponent<engine::CharacterController>();
     capsule.SetRadius(s.bodyRadius);
     capsule.SetHeight(s.bodyHeight);
@@ -195,7 +195,7 @@ Figure BuildFigure(engine::World& world, const char* name, const MsmSettings& s,
     } else {
         DressAsBot(model);
     }
-    auto& animator = model.AddComponent<engine::Animator>(MoveAnimatorController());
+    auto& animator = model.AddComponent<engine::Animator>(MsmAnimatorController());
     // A soft blob shadow under the feet.
     Solid(world, "Shadow", &root.transform(), PrimitiveType::Cylinder, {0, 0.02f, 0},
           {0.9f, 0.005f, 0.9f}, {0, 0, 0, 0.28f}, true);
@@ -522,7 +522,7 @@ MsmSceneParts BuildMoveStopMoveScene(engine::World& world, const MsmSettings& s,
     m.enemyCount = s.enemyCount;
     m.finalEnemyCount = s.finalEnemyCount;
     m.posStart = s.posStart;
-    m.weaponCount = kWeaponKindCount;
+    m.weaponCount = kMsmWeaponKindCount;
     m.projectileSpeed = s.projectileSpeed;
     m.projectileLife = s.projectileLife;
     m.projectileSpin = s.projectileSpin;

@@ -40,11 +40,11 @@ void Move_SelectWeapon_2::Setup(int id1, int id2, int id3) {
     lstId = {id1, id2, id3};
     for (std::size_t k = 0; k < lstId.size(); ++k) {
         if (k < weaponImg.size()) {
-            if (engine::Image* img = weaponImg[k].Get()) img->sprite = WeaponIcon(lstId[k]);
+            if (engine::Image* img = weaponImg[k].Get()) img->sprite = MsmWeaponIcon(lstId[k]);
         }
         if (k < weaponName.size()) {
             if (engine::Text* t = weaponName[k].Get())
-                t->text = std::string(WeaponKindOf(lstId[k]).name);
+                t->text = std::string(MsmWeaponKindOf(lstId[k]).name);
         }
     }
     Show(AdsButton1, true);
@@ -150,7 +150,7 @@ void Move_SelectWeapon::SpawnWeapon(int slotId, int id) {
     engine::Transform& holder = *slot->transform().GetChild(0);
     for (int i = holder.childCount() - 1; i >= 0; --i)
         world().Destroy(holder.GetChild(i)->gameObject());
-    engine::GameObject& model = BuildWeaponModel(world(), holder, id);
+    engine::GameObject& model = BuildMsmWeaponModel(world(), holder, id);
     model.transform().SetLocalPosition({0, 0, 0.3f});
     model.transform().SetLocalScale({1, 1, 1});
     // A touch anywhere on the weapon's outline takes it.

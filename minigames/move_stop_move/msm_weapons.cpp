@@ -26,23 +26,23 @@ using engine::Vec2;
 using engine::Vec3;
 using engine::Vec4;
 
-WeaponPart Box(Vec2 at, Vec2 extent, float depth, int paint, float turn = 0) {
+MsmWeaponPart Box(Vec2 at, Vec2 extent, float depth, int paint, float turn = 0) {
     return {PrimitiveType::Box, at, {extent.x, extent.y, depth}, turn, paint};
 }
-WeaponPart Rod(Vec2 at, float width, float length, int paint, float turn = 0) {
+MsmWeaponPart Rod(Vec2 at, float width, float length, int paint, float turn = 0) {
     return {PrimitiveType::Cylinder, at, {width, length, width}, turn, paint};
 }
-WeaponPart Ball(Vec2 at, Vec2 extent, float depth, int paint) {
+MsmWeaponPart Ball(Vec2 at, Vec2 extent, float depth, int paint) {
     return {PrimitiveType::Sphere, at, {extent.x, extent.y, depth}, 0, paint};
 }
-WeaponPart Tip(Vec2 at, float width, float length, int paint, float turn = 0) {
+MsmWeaponPart Tip(Vec2 at, float width, float length, int paint, float turn = 0) {
     return {PrimitiveType::Cone, at, {width, length, width}, turn, paint};
 }
 
 const Vec4 kGrip{0.42f, 0.26f, 0.14f, 1};
 
-std::vector<WeaponKind> MakeKinds() {
-    std::vector<WeaponKind> k;
+std::vector<MsmWeaponKind> MakeKinds() {
+    std::vector<MsmWeaponKind> k;
     k.push_back({"KNIFE",
                  {0.86f, 0.9f, 0.95f, 1},
                  {0.85f, 0.15f, 0.15f, 1},
@@ -130,12 +130,12 @@ std::vector<WeaponKind> MakeKinds() {
     return k;
 }
 
-const std::vector<WeaponKind>& Kinds() {
-    static const std::vector<WeaponKind> kinds = MakeKinds();
+const std::vector<MsmWeaponKind>& Kinds() {
+    static const std::vector<MsmWeaponKind> kinds = MakeKinds();
     return kinds;
 }
 
-Vec4 PaintOf(const WeaponKind& kind, int paint) {
+Vec4 PaintOf(const MsmWeaponKind& kind, int paint) {
     return paint == 0 ? kind.color : paint == 1 ? kind.accent : kGrip;
 }
 
@@ -143,7 +143,7 @@ Vec4 PaintOf(const WeaponKind& kind, int paint) {
 
 constexpr int kIconSize = 96;
 
-bool Inside(const WeaponPart& p, Vec2 q, float grow) {
+bool Inside(const MsmWeaponPart& p, Vec2 q, float grow) {
     const float rad = -p.turn * 3.14159265f / 180.0f;
     const Vec2 d = q - p.at;
     const Vec2 l{d.x * std::cos(rad) - d.y * std::sin(rad),
@@ -166,7 +166,7 @@ bool Inside(const WeaponPart& p, Vec2 q, float grow) {
     }
 }
 
-std::shared_ptr<engine::Texture> PaintIcon(const WeaponKind& kind) {
+std::shared_ptr<engine::Texture> PaintIcon(const MsmWeaponKind& kind) {
     auto tex = std::make_shared<engine::Texture>(kIconSize, kIconSize, Vec4{0, 0, 0, 0});
     // The outline spans y -0.05..1.25; x is centred.
     const float span = 1.34f;
@@ -181,7 +181,7 @@ std::shared_ptr<engine::Texture> PaintIcon(const WeaponKind& kind) {
                          c.x * std::sin(a) + c.y * std::cos(a)};
             const Vec2 q{r.x * span, r.y * span + 0.6f};
             Vec4 colour{0, 0, 0, 0};
-            for (const WeaponPart& p : kind.parts) {
+            for (const MsmWeaponPart& p : kind.parts) {
                 if (Inside(p, q, 0.0f)) {
                     colour = PaintOf(kind, p.paint);
                 } else if (colour.a == 0.0f && Inside(p, q, 0.035f)) {
@@ -196,23 +196,23 @@ std::shared_ptr<engine::Texture> PaintIcon(const WeaponKind& kind) {
 
 }  // namespace
 
-const WeaponKind& WeaponKindOf(int id) {
+const MsmWeaponKind& MsmWeaponKindOf(int id) {
     const auto& kinds = Kinds();
-    return kinds[static_cast<std::size_t>(std::clamp(id, 0, kWeaponKindCount - 1))];
+    return kinds[static_cast<std::size_t>(std::clamp(id, 0, kMsmWeaponKindCount - 1))];
 }
 
-std::shared_ptr<const engine::Texture> WeaponIcon(int id) {
-    static std::array<std::shared_ptr<const engine::Texture>, kWeaponKindCount> icons;
-    const int i = std::clamp(id, 0, kWeaponKindCount - 1);
+std::shared_ptr<const engine::Texture> MsmWeaponIcon(int id) {
+    static std::array<std::shared_ptr<const engine::Texture>, kMsmWeaponKindCount> icons;
+    const int i = std::clamp(id, 0, kMsmWeaponKindCount - 1);
     auto& slot = icons[static_cast<std::size_t>(i)];
-    if (!slot) slot = PaintIcon(WeaponKindOf(i));
+    if (!slot) slot = PaintIcon(MsmWeaponKindOf(i));
     return slot;
 }
 
-engine::GameObject& BuildWeaponModel(engine::World& world, engine::Transform& parent, int id) {
-    const WeaponKind& kind = WeaponKindOf(id);
+engine::GameObject& BuildMsmWeaponModel(engine::World& world, engine::Transform& parent, int id) {
+    const MsmWeaponKind& kind = MsmWeaponKindOf(id);
     engine::GameObject& model = world.CreateObject("Model", &parent);
-    for (const WeaponPart& p : kind.parts) {
+    for (const MsmWeaponPart& p : kind.parts) {
         engine::GameObject& o = world.CreateObject("Part", &model.transform());
         o.transform().SetLocalPosition({p.at.x, p.at.y, 0});
         o.transform().SetLocalEulerAngles({0, 0, p.turn});
@@ -226,8 +226,8 @@ engine::GameObject& BuildWeaponModel(engine::World& world, engine::Transform& pa
     return model;
 }
 
-engine::GameObject& BuildHeldWeapon(engine::World& world, engine::Transform& parent, int id,
-                                    float meleeReach) {
+engine::GameObject& BuildMsmHeldWeapon(engine::World& world, engine::Transform& parent, int id,
+                                       float meleeReach) {
     engine::GameObject& root = world.CreateObject("Weapon", &parent);
     // Child 0: the killing zone, a fan in front of the body; its trigger sits one level down.
     engine::GameObject& zone = world.CreateObject("KillZone", &root.transform());
@@ -247,20 +247,20 @@ engine::GameObject& BuildHeldWeapon(engine::World& world, engine::Transform& par
     arc.AddComponent<engine::MeshRenderer>(engine::Mesh::Primitive(PrimitiveType::Cylinder), slash);
     zone.SetActive(false);
     // The model, held upright and leaning forward.
-    engine::GameObject& model = BuildWeaponModel(world, root.transform(), id);
+    engine::GameObject& model = BuildMsmWeaponModel(world, root.transform(), id);
     model.transform().SetLocalPosition({0, -0.25f, 0});
     model.transform().SetLocalEulerAngles({35, 0, 0});
     return root;
 }
 
-Move_DamageEntity& BuildProjectile(engine::World& world, int id) {
+Move_DamageEntity& BuildMsmProjectile(engine::World& world, int id) {
     engine::GameObject& root = world.CreateObject("Projectile");
     auto& sphere = root.AddComponent<engine::SphereCollider>();
     sphere.SetIsTrigger(true);
     sphere.SetRadius(0.4f);
     // Laid flat (turned 90 degrees about z) so that the spin about the vertical reads as a
     // whirling blade.
-    engine::GameObject& model = BuildWeaponModel(world, root.transform(), id);
+    engine::GameObject& model = BuildMsmWeaponModel(world, root.transform(), id);
     model.transform().SetLocalEulerAngles({0, 0, 90});
     model.transform().SetLocalPosition({0.5f, 0, 0});
     auto& au = root.AddComponent<engine::AudioSource>();

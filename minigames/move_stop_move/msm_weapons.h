@@ -28,7 +28,7 @@ class Move_GameManager;
 
 // One solid of a weapon's outline, in the weapon's plane: x across, y along the weapon (the
 // grip at y = 0), a thickness, and a turn about the plane's normal.
-struct WeaponPart {
+struct MsmWeaponPart {
     engine::PrimitiveType shape = engine::PrimitiveType::Box;
     engine::Vec2 at{0, 0};
     engine::Vec3 size{0.1f, 0.1f, 0.1f};
@@ -36,24 +36,24 @@ struct WeaponPart {
     int paint = 0;      // 0 the weapon's colour, 1 its accent, 2 the grip
 };
 
-struct WeaponKind {
+struct MsmWeaponKind {
     std::string_view name;
     engine::Vec4 color;
     engine::Vec4 accent;
-    std::vector<WeaponPart> parts;
+    std::vector<MsmWeaponPart> parts;
 };
 
-inline constexpr int kWeaponKindCount = 14;
-const WeaponKind& WeaponKindOf(int id);
+inline constexpr int kMsmWeaponKindCount = 14;
+const MsmWeaponKind& MsmWeaponKindOf(int id);
 // The weapon's icon: its outline on a transparent square (made once per id and kept).
-std::shared_ptr<const engine::Texture> WeaponIcon(int id);
+std::shared_ptr<const engine::Texture> MsmWeaponIcon(int id);
 
 // The hand's weapon, under `parent`: child 0 is its killing zone ("KillZone", hidden, holding
 // a "DieBox" trigger that reaches `meleeReach` in front of the body), then the model.
-engine::GameObject& BuildHeldWeapon(engine::World& world, engine::Transform& parent, int id,
-                                    float meleeReach);
+engine::GameObject& BuildMsmHeldWeapon(engine::World& world, engine::Transform& parent, int id,
+                                       float meleeReach);
 // The model alone (the stand's display, projectiles), along +y, under `parent`.
-engine::GameObject& BuildWeaponModel(engine::World& world, engine::Transform& parent, int id);
+engine::GameObject& BuildMsmWeaponModel(engine::World& world, engine::Transform& parent, int id);
 
 // The flying copy of a weapon.
 class Move_DamageEntity : public engine::Behaviour {
@@ -85,6 +85,6 @@ class Move_DamageEntity : public engine::Behaviour {
 };
 
 // A projectile of weapon `id`, inactive, ready to be taken from the pool.
-Move_DamageEntity& BuildProjectile(engine::World& world, int id);
+Move_DamageEntity& BuildMsmProjectile(engine::World& world, int id);
 
 }  // namespace game

@@ -44,7 +44,7 @@ class MsmPartsTest : public ::testing::Test {
 
 TEST_F(MsmPartsTest, EachStateSetsItsBoolsAndAStateOutsideTheTableChangesNothing) {
     engine::GameObject& o = engine.world().CreateObject("Figure");
-    auto& a = o.AddComponent<engine::Animator>(MoveAnimatorController());
+    auto& a = o.AddComponent<engine::Animator>(MsmAnimatorController());
     using S = Move_Ani_State;
     // Expected after the state is applied to an animator whose bools are all set first
     // (1 true, 0 false, - untouched: stays true).
@@ -62,7 +62,7 @@ TEST_F(MsmPartsTest, EachStateSetsItsBoolsAndAStateOutsideTheTableChangesNothing
     for (const Case& c : cases) {
         for (const char* n : names)
             a.SetBool(n, true);
-        EXPECT_EQ(ApplyAnimationState(&a, c.state), c.known) << NameOf(c.state);
+        EXPECT_EQ(MsmApplyAnimationState(&a, c.state), c.known) << NameOf(c.state);
         for (int k = 0; k < 6; ++k) {
             const char want = c.bools[k];
             const bool expected = want == '-' ? true : want == '1';
@@ -73,7 +73,7 @@ TEST_F(MsmPartsTest, EachStateSetsItsBoolsAndAStateOutsideTheTableChangesNothing
 
 TEST_F(MsmPartsTest, TheAnimatorRunsWhenNothingElseIsSet) {
     engine::GameObject& o = engine.world().CreateObject("Figure");
-    auto& a = o.AddComponent<engine::Animator>(MoveAnimatorController());
+    auto& a = o.AddComponent<engine::Animator>(MsmAnimatorController());
     struct Case {
         Move_Ani_State state;
         const char* clip;
@@ -84,7 +84,7 @@ TEST_F(MsmPartsTest, TheAnimatorRunsWhenNothingElseIsSet) {
                           {Move_Ani_State::Win, "Win"},
                           {Move_Ani_State::Dead, "Dead"}};
     for (const Case& c : cases) {
-        ApplyAnimationState(&a, c.state);
+        MsmApplyAnimationState(&a, c.state);
         Run(0.4);
         EXPECT_TRUE(a.IsInState(c.clip)) << NameOf(c.state) << " shows " << a.GetCurrentStateName();
     }
@@ -139,12 +139,12 @@ TEST_F(MsmPartsTest, StoppingTheMusicSilencesItAndPlayingAgainRestoresTheVolume)
 TEST_F(MsmPartsTest, EveryWeaponLooksDifferentAndHasItsOwnIcon) {
     std::set<std::string> names;
     std::set<std::tuple<float, float, float>> colours;
-    for (int id = 0; id < kWeaponKindCount; ++id) {
-        const WeaponKind& k = WeaponKindOf(id);
+    for (int id = 0; id < kMsmWeaponKindCount; ++id) {
+        const MsmWeaponKind& k = MsmWeaponKindOf(id);
         names.insert(std::string(k.name));
         colours.insert({k.color.r, k.color.g, k.color.b});
         EXPECT_FALSE(k.parts.empty());
-        auto icon = WeaponIcon(id);
+        auto icon = MsmWeaponIcon(id);
         ASSERT_TRUE(icon);
         int painted = 0;
         for (int y = 0; y < icon->height(); ++y)
@@ -152,15 +152,15 @@ TEST_F(MsmPartsTest, EveryWeaponLooksDifferentAndHasItsOwnIcon) {
                 painted += icon->GetPixel(x, y).a > 0.5f;
         EXPECT_GT(painted, icon->width() * icon->height() / 40) << k.name;
         EXPECT_LT(painted, icon->width() * icon->height() / 2) << k.name;
-        EXPECT_EQ(WeaponIcon(id), icon) << "made once";
+        EXPECT_EQ(MsmWeaponIcon(id), icon) << "made once";
     }
-    EXPECT_EQ(static_cast<int>(names.size()), kWeaponKindCount);
-    EXPECT_EQ(static_cast<int>(colours.size()), kWeaponKindCount);
+    EXPECT_EQ(static_cast<int>(names.size()), kMsmWeaponKindCount);
+    EXPECT_EQ(static_cast<int>(colours.size()), kMsmWeaponKindCount);
 }
 
 TEST_F(MsmPartsTest, AHeldWeaponsFirstChildIsItsHiddenKillingZone) {
     engine::GameObject& holder = engine.world().CreateObject("Holder");
-    engine::GameObject& w = BuildHeldWeapon(engine.world(), holder.transform(), 3, 3.4f);
+    engine::GameObject& w = BuildMsmHeldWeapon(engine.world(), holder.transform(), 3, 3.4f);
     ASSERT_GE(w.transform().childCount(), 2);
     engine::GameObject& zone = w.transform().GetChild(0)->gameObject();
     EXPECT_FALSE(zone.activeSelf());
