@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <optional>
@@ -195,7 +196,10 @@ std::vector<std::string> WriteScreenshotsOfAll(const std::filesystem::path& fold
     }
     const std::filesystem::path scratch = std::filesystem::temp_directory_path() /
                                           ("survival-days-shots-" + std::to_string(::getpid()));
+    // SD_SHOTS (a part of a file name) limits a run to the matching shots, for quick looks.
+    const char* only = std::getenv("SD_SHOTS");
     for (const Shot& shot : Shots()) {
+        if (only != nullptr && shot.file.find(only) == std::string::npos) continue;
         if (Take(shot, folder, base, scratch)) {
             written.push_back(shot.file);
         } else {
