@@ -29,6 +29,7 @@ struct AutoplayButtons {
     std::vector<std::string> reviveAds = {"BtnRevive", "BtnReviveAds"};
     std::vector<std::string> giveUp = {"BtnLoseIt"};
     std::vector<std::string> winAllContinue = {"BtnNext"};
+    std::string closeAd = "BtnCloseAd";  // the X of a full-screen ad
 };
 
 struct AutoplaySettings {
@@ -66,6 +67,8 @@ class Autoplay : public engine::Subsystem {
     bool Press(const std::vector<std::string>& names);
     bool Visible(const std::string& name) const;
     void OnNewScene();
+    // Closes a finished full-screen ad by its X; true while an ad covers the screen.
+    bool CloseAdWhenDone();
     void Record(bool won, const std::string& miniGame);
     void Finish(const std::string& why);
     double Now() const;

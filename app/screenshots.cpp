@@ -47,6 +47,8 @@ struct Shot {
     std::vector<Step> steps;
     double settle = 1.0;  // seconds of game loop after the last step, then the picture
     std::string startScene = "Form_Loading";
+    // The stand-in services' settings; by default no ad fills.
+    std::string services = R"({"ads": {"fillRate": 0}})";
 };
 
 game::GameSave Returning(const std::function<void(game::GameSave&)>& change = {}) {
@@ -62,10 +64,25 @@ game::GameSave Returning(const std::function<void(game::GameSave&)>& change = {}
 std::vector<Shot> Shots() {
     const int lastHair = static_cast<int>(game::DefaultHairCatalogue().size()) - 1;
     const Step home = WaitFor("Btn_Play");
+    const std::string lockedHair = "Card_" + game::DefaultHairCatalogue()[4].keyID;
     return {
         {.file = "loading_choice.png", .steps = {WaitFor("BtnSelect")}},
         {.file = "home.png", .record = Returning(), .steps = {home}},
         {.file = "skins.png", .record = Returning(), .steps = {home, Press("Btn_Skin")}},
+        {.file = "skins_outfit.png",
+         .record = Returning(),
+         .steps = {home, Press("Btn_Skin"), Press("BtnTabBody")}},
+        {.file = "skins_out_of_reach.png",
+         .record = Returning([](game::GameSave& s) { s.gold = 20; }),
+         .steps = {home, Press("Btn_Skin"), Press(lockedHair), Press("BtnBuy")},
+         .settle = 0.15},
+        // A banner that loads and shows along the bottom; the app-open ad closes by itself.
+        {.file = "banner.png",
+         .record = Returning(),
+         .steps = {home},
+         .settle = 3.0,
+         .services = R"({"ads": {"fillRate": 1, "autoCloseWindowed": true, "showSeconds": 0.3,
+                                "loadSeconds": 0.2}})"},
         {.file = "settings.png", .record = Returning(), .steps = {home, Press("Btn_Settings")}},
         {.file = "level_map.png",
          .record = Returning([](game::GameSave& s) { s.level = 2; }),
@@ -103,8 +120,11 @@ std::vector<Shot> Shots() {
          .record = Returning(),
          .pilot = game::Pilot::Careless,
          .steps = {Press("Btn_Play"), Press("BtnLoseIt"), WaitFor("BtnRetry")}},
-        {.file = "team_up.png", .record = Returning([](game::GameSave& s) { s.level = 8; }),
-         .pilot = game::Pilot::Autopilot, .steps = {Press("Btn_Play")}, .settle = 12.0},
+        {.file = "team_up.png",
+         .record = Returning([](game::GameSave& s) { s.level = 8; }),
+         .pilot = game::Pilot::Autopilot,
+         .steps = {Press("Btn_Play")},
+         .settle = 12.0},
         {.file = "season_end.png",
          .record = Returning([](game::GameSave& s) {
              s.level = 8;  // the season's last level
@@ -113,6 +133,14 @@ std::vector<Shot> Shots() {
          .pilot = game::Pilot::Autopilot,
          .steps = {Press("Btn_Play"), Press("BtnContinue"), WaitFor("BtnNext")},
          .settle = 2.0},
+        {.file = "season_end_early.png",
+         .record = Returning([](game::GameSave& s) {
+             s.level = 8;
+             s.listWinMinigame = {3, 3, 3, 3, 3, 3, 3, 3, 0};
+         }),
+         .pilot = game::Pilot::Autopilot,
+         .steps = {Press("Btn_Play"), Press("BtnContinue"), WaitFor("BtnMultiReward")},
+         .settle = 1.5},
         {.file = "transition.png",
          .record = Returning(),
          .settle = 3.0,
@@ -135,7 +163,7 @@ bool Take(const Shot& shot, const std::filesystem::path& folder, const engine::R
     // No ad fills: the ad overlays run on real time, which would make the pictures depend on the
     // machine's speed.
     std::filesystem::create_directories(dataDir, ignored);
-    std::ofstream(dataDir / "services.json") << R"({"ads": {"fillRate": 0}})";
+    std::ofstream(dataDir / "services.json") << shot.services;
     auto store = engine::PreferenceStore::Open(dataDir);
     if (!store) return false;
 

@@ -169,7 +169,21 @@ void Form_Home::Btn_Play() {
 
 void Form_Home::Btn_Skin() {
     PlayClick();
-    if (SceneManager::ins) SceneManager::ins->ShowPopup_Skin();
+    SceneManager* nav = SceneManager::ins.Get();
+    if (nav == nullptr) return;
+    nav->ShowPopup_Skin();
+    PopupBase* popup = nav->popup_Skin.Get();
+    if (popup == nullptr || !popup->isOpened) return;
+    SetSkinView(true);
+    const engine::Ref<Form_Home> self(this);
+    popup->OnClosed = [self] {
+        if (Form_Home* form = self.Get()) form->SetSkinView(false);
+    };
+}
+
+void Form_Home::SetSkinView(bool open) {
+    SetActive(obj_Heading, !open);
+    SetActive(obj_BottomButtons, !open);
 }
 
 void Form_Home::Btn_Settings() {

@@ -25,6 +25,9 @@ class Form_Home : public FormBase {
     engine::Ref<engine::GameObject> camFollower;
     std::vector<engine::Ref<engine::GameObject>> listAIPlayer;
     engine::Ref<engine::GameObject> fakeLoading;
+    // The day and level heading, and the buttons along the bottom: hidden while the skin popup
+    // shows the figure, which stands where they are.
+    engine::Ref<engine::GameObject> obj_Heading, obj_BottomButtons;
 
     // AI contestants shown for a level: all at level 0, then 2 fewer per level up to level 4
     // (never below 3), and 1 from level 5 on.
@@ -43,6 +46,9 @@ class Form_Home : public FormBase {
 
     void Start() override;
     void OnDestroy() override;
+
+    // Clears the heading and the bottom buttons from the figure (true) or brings them back.
+    void SetSkinView(bool open);
 
   private:
     void ShowPiggyBank(int level, int piggyBank);
