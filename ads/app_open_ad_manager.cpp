@@ -110,15 +110,15 @@ void AppOpenAdManager::ShowAdIfAvailable() {
     const float watchAds = max ? max->timeWatchAds : 30.0f;
     const float watchInter = max ? max->timeWatchAdsInter : 30.0f;
     const int timeAOA = gm ? gm->timeAOA : 30;
-    engine::Log::Warning(
+    engine::Log::Debug(
         "IsAdAvailable:{}isShowingAd:{}MaxManager.Ins.timeWatchAds:{}"
         "MaxManager.Ins.timeWatchAdsInter:{}GameManager.ins.timeAOA:{}",
         TrueFalse(IsAdAvailable()), TrueFalse(isShowingAd), watchAds, watchInter, timeAOA);
     if (!IsAdAvailable() || isShowingAd) return;
     if (watchAds < 15.0f || watchInter < 15.0f || (max && max->showingVideoAds)) return;
-    engine::Log::Warning("111111111111");
+    engine::Log::Debug("111111111111");
     if (timeAOA < 15) return;
-    engine::Log::Error("22222222222");
+    engine::Log::Debug("22222222222");
     if (GameManager::ins) GameManager::ins->timeAOA = 0;
     hasAd = false;
     if (engine::AppOpenAdService* service = Service()) service->Show();

@@ -230,13 +230,13 @@ void FirebaseManager::ApplyRemoteValues() {
     // A key the service does not hold reads as its empty value, as no in-app defaults exist.
     auto readBool = [&](const char* key, bool& field) {
         field = remote->GetBool(key, false);
-        engine::Log::Warning("??? {} = {}", key, TrueFalse(field));
+        engine::Log::Debug("??? {} = {}", key, TrueFalse(field));
     };
     readBool("AOA_FirstOpen", dm.AOA_FirstOpen);
     readBool("AOA_SessionStart", dm.AOA_SessionStart);
     readBool("AOA_SwitchApps", dm.AOA_SwitchApps);
     dm.AOA_SwitchApps_Seconds = remote->GetLong("AOA_SwitchApps_Seconds", 0);
-    engine::Log::Warning("??? AOA_SwitchApps_Seconds = {}", dm.AOA_SwitchApps_Seconds);
+    engine::Log::Debug("??? AOA_SwitchApps_Seconds = {}", dm.AOA_SwitchApps_Seconds);
     readBool("Enable_ShowInterPopupRevive", dm.Enable_ShowInterPopupRevive);
     readBool("Enable_PopupRate", dm.enable_PopupRate);
     is_fetch_with_firebase = true;

@@ -127,6 +127,7 @@ void Autoplay::Record(bool won, const std::string& miniGame) {
 void Autoplay::Finish(const std::string& why) {
     if (finished_) return;
     finished_ = true;
+    failed_ = !why.empty();
     if (!why.empty()) {
         print("autoplay: " + why);
         engine::Log::Error("autoplay: {}", why);

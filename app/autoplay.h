@@ -56,6 +56,8 @@ class Autoplay : public engine::Subsystem {
     const std::vector<Level>& levels() const { return levels_; }
     int won() const;
     bool finished() const { return finished_; }
+    // True when the run ended without playing what was asked (an unknown mini-game, a stall).
+    bool failed() const { return failed_; }
 
     // Where the lines go (standard output by default).
     std::function<void(const std::string&)> print;
@@ -78,6 +80,7 @@ class Autoplay : public engine::Subsystem {
     engine::HookId hook_ = 0;
     std::vector<Level> levels_;
     bool finished_ = false;
+    bool failed_ = false;
     bool cheatSet_ = false;
     bool loadingRequested_ = false;
     // Per scene.

@@ -13,6 +13,8 @@ struct ParsedCommandLine {
     engine::RunOptions options;
     std::optional<int> exitCode;   // set when the program should stop now (help, bad arguments)
     std::string screenshotsOfAll;  // --screenshots-of-all: write every screen's picture here
+    bool monkey = false;           // --monkey: random gestures (app/monkey.h)
+    bool careless = false;         // --pilot careless: the mini-games' careless players play
 };
 
 ParsedCommandLine ParseCommandLine(int argc, char** argv);

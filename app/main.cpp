@@ -9,13 +9,43 @@
 #include "app/autoplay.h"
 #include "app/command_line.h"
 #include "app/engine_setup.h"
+#include "app/exit_codes.h"
 #include "app/game_scenes.h"
+#include "app/monkey.h"
+#include "app/save_notice.h"
 #include "app/screenshots.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
+#include "platform/storage/folder_lock.h"
 #include "platform/storage/player_prefs.h"
 #include "shell/core/game_enums.h"
+
+namespace {
+
+// The run's exit code once the driver returned: a failed autoplay or a last save that did not
+// reach the disk is a failure, whatever the driver says.
+int FinalExitCode(engine::Engine& engine, int driverCode) {
+    int code = driverCode;
+    if (const app::Autoplay* autoplay = engine.Get<app::Autoplay>();
+        autoplay != nullptr && autoplay->failed() && code == app::kExitOk) {
+        code = app::kExitFailed;
+    }
+    if (const app::Monkey* monkey = engine.Get<app::Monkey>();
+        monkey != nullptr && monkey->failed() && code == app::kExitOk) {
+        code = app::kExitFailed;
+    }
+    // One more try: the notice may have been retrying when the run ended.
+    engine::PlayerPrefs::Save();
+    if (engine::PlayerPrefs::LastSaveFailed()) {
+        std::cerr << "survival-days: the last save failed; the progress of this run is not on "
+                     "disk (see the log for why)\n";
+        if (code == app::kExitOk) code = app::kExitSaveFailed;
+    }
+    return code;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     app::ParsedCommandLine parsed = app::ParseCommandLine(argc, argv);
@@ -27,25 +57,51 @@ int main(int argc, char** argv) {
         for (const std::string& file : written)
             std::cout << "wrote "
                       << (std::filesystem::path(parsed.screenshotsOfAll) / file).string() << "\n";
-        return written.size() == app::ScreenshotCount() ? 0 : 1;
+        return written.size() == app::ScreenshotCount() ? app::kExitOk : app::kExitFailed;
     }
 
+    if (options.autoplay && !options.scene.empty()) {
+        const std::optional<game::MiniGame> chosen = game::MiniGameFromName(options.scene);
+        if (!chosen || *chosen == game::MiniGame::None) {
+            std::cerr << "survival-days: --autoplay --scene needs a mini-game; '" << options.scene
+                      << "' is not one\n";
+            return app::kExitBadArguments;
+        }
+    }
+
+    // One game per data folder, held until the process ends.
     std::string error;
+    engine::FolderLock::Failure lockFailure{};
+    std::optional<engine::FolderLock> lock =
+        engine::FolderLock::Acquire(options.dataDir, lockFailure, error);
+    if (!lock) {
+        std::cerr << "survival-days: " << error << "\n";
+        if (lockFailure == engine::FolderLock::Failure::InUse) {
+            std::cerr << "Close the other game first, or choose another folder with "
+                         "--data-dir DIR.\n";
+            return app::kExitFolderInUse;
+        }
+        return app::kExitFailed;
+    }
+
     std::optional<engine::PreferenceStore> store =
         engine::PreferenceStore::Open(options.dataDir, &error);
     if (!store) {
         std::cerr << "survival-days: cannot use the data folder: " << error << "\n"
                   << "Choose another one with --data-dir DIR.\n";
-        return 1;
+        return app::kExitFailed;
     }
 
     engine::Engine engine;
     engine::Random::InitState(options.seed);
     engine::Preferences::Install(engine, std::move(*store));
     app::InstallSubsystems(engine, options);
-    app::RegisterGameScenes(engine,
-                            options.autoplay ? game::Pilot::Autopilot : game::Pilot::Person);
+    game::Pilot pilot = game::Pilot::Person;
+    if (options.autoplay) pilot = parsed.careless ? game::Pilot::Careless : game::Pilot::Autopilot;
+    app::RegisterGameScenes(engine, pilot);
     app::InstallAutoplay(engine, options);
+    app::InstallMonkey(engine, parsed.monkey, options);
+    app::InstallSaveFailureNotice(engine);
 
     // An autoplay of one mini-game still starts the shell, then goes straight into it.
     const std::string startScene = options.scene.empty() || options.autoplay
@@ -56,10 +112,16 @@ int main(int argc, char** argv) {
         for (const std::string& name : engine.scenes().Names())
             std::cerr << " " << name;
         std::cerr << "\n";
-        return 2;
+        return app::kExitBadArguments;
     }
 
-    if (options.headless) return engine::RunHeadless(engine, options);
-    if (!options.screenshotPath.empty()) return engine::RunOffscreen(engine, options);
-    return engine::RunWindowed(engine, options);
+    int code = app::kExitOk;
+    if (options.headless) {
+        code = engine::RunHeadless(engine, options);
+    } else if (!options.screenshotPath.empty()) {
+        code = engine::RunOffscreen(engine, options);
+    } else {
+        code = engine::RunWindowed(engine, options);
+    }
+    return FinalExitCode(engine, code);
 }

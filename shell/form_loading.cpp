@@ -53,8 +53,8 @@ void Form_Loading::Show() {
     if (dm == nullptr) return;
     if (dm->gameSave.isNew) {
         dm->gameSave.isNew = false;
-        dm->gameSave.playTime += 1;
-        dm->gameSave.playTime_Session += 1;
+        dm->gameSave.playTime = AddClamped(dm->gameSave.playTime, 1);
+        dm->gameSave.playTime_Session = AddClamped(dm->gameSave.playTime_Session, 1);
         dm->SaveGame();
         if (engine::TweenAnimation* tween = twn_SelectCharacter.Get()) tween->PlayForward();
         SetActive(obj_ProccessLoading, false);

@@ -62,7 +62,7 @@ engine::Routine SceneManager::WaitForRemoteConfig() {
     }};
     const DataManager& dm = *DataManager::ins;
     const bool isNew = dm.gameSave.isNew;
-    engine::Log::Error("AOA_FirstOpen:{} isNew:{} AOA_SessionStart:{}", TrueFalse(dm.AOA_FirstOpen),
+    engine::Log::Debug("AOA_FirstOpen:{} isNew:{} AOA_SessionStart:{}", TrueFalse(dm.AOA_FirstOpen),
                        TrueFalse(isNew), TrueFalse(dm.AOA_SessionStart));
     if ((dm.AOA_FirstOpen && isNew) || (dm.AOA_SessionStart && !isNew)) {
         const engine::Ref<SceneManager> self(this);

@@ -23,6 +23,8 @@ spdlog::logger& Logger() {
 
 spdlog::level::level_enum ToSpd(LogLevel level) {
     switch (level) {
+        case LogLevel::Debug:
+            return spdlog::level::debug;
         case LogLevel::Info:
             return spdlog::level::info;
         case LogLevel::Warning:
@@ -42,6 +44,10 @@ void Write(LogLevel level, std::string_view text) {
 
 void SetConsoleLevel(LogLevel minimum) {
     Logger().set_level(ToSpd(minimum));
+}
+
+void SilenceConsole() {
+    Logger().set_level(spdlog::level::off);
 }
 
 Capture::Capture() : previous_(activeCapture) {

@@ -1,5 +1,7 @@
 #pragma once
-// The engine's log: information, warning and error, written through spdlog.
+// The engine's log: debug, information, warning and error, written through spdlog. Debug lines
+// (traces of values and code paths) are kept off the console unless asked for, so that a
+// warning or an error in a clean run always means something.
 // Tests can capture what was logged with Log::Capture.
 
 #include <spdlog/fmt/fmt.h>
@@ -10,7 +12,7 @@
 
 namespace engine {
 
-enum class LogLevel { Info, Warning, Error };
+enum class LogLevel { Debug, Info, Warning, Error };
 
 struct LogLine {
     LogLevel level;
@@ -21,6 +23,10 @@ namespace Log {
 
 void Write(LogLevel level, std::string_view text);
 
+template <typename... Args>
+void Debug(fmt::format_string<Args...> format, Args&&... args) {
+    Write(LogLevel::Debug, fmt::format(format, std::forward<Args>(args)...));
+}
 template <typename... Args>
 void Info(fmt::format_string<Args...> format, Args&&... args) {
     Write(LogLevel::Info, fmt::format(format, std::forward<Args>(args)...));
@@ -36,6 +42,9 @@ void Error(fmt::format_string<Args...> format, Args&&... args) {
 
 // Silences console output below the given level (headless runs keep the console quiet).
 void SetConsoleLevel(LogLevel minimum);
+// Silences the console entirely (fuzzing runs millions of inputs that each log an error);
+// captures still see every line.
+void SilenceConsole();
 
 // While a Capture lives, every line is also kept in memory for inspection.
 class Capture {

@@ -5,7 +5,10 @@
 #include <GLES3/gl3.h>
 #include <stb_image_write.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "platform/core/log.h"
 #include "platform/render/gpu_context.h"
@@ -146,8 +149,28 @@ bool WritePngRgba(const std::string& path, int width, int height,
         Log::Error("render: no pixels to write to '{}'", path);
         return false;
     }
-    if (!stbi_write_png(path.c_str(), width, height, 4, rgbaTopDown.data(), width * 4)) {
-        Log::Error("render: cannot write the PNG '{}'", path);
+    // Encoded in memory, then written with every step checked: stb's own file writer does not
+    // check its writes, so a full disk would pass for a written picture.
+    std::string png;
+    const auto append = [](void* context, void* data, int size) {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data),
+                                                   static_cast<std::size_t>(size));
+    };
+    if (!stbi_write_png_to_func(append, &png, width, height, 4, rgbaTopDown.data(), width * 4)) {
+        Log::Error("render: cannot encode the PNG for '{}'", path);
+        return false;
+    }
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) {
+        Log::Error("render: cannot create the PNG '{}': {}", path, std::strerror(errno));
+        return false;
+    }
+    const bool wrote =
+        std::fwrite(png.data(), 1, png.size(), file) == png.size() && std::fflush(file) == 0;
+    const int writeErrno = errno;
+    if (std::fclose(file) != 0 || !wrote) {
+        Log::Error("render: cannot write the PNG '{}': {}", path,
+                   std::strerror(wrote ? errno : writeErrno));
         return false;
     }
     return true;

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "platform/core/log.h"
+#include "platform/storage/bounded_json.h"
 #include "platform/storage/file_ops.h"
 
 namespace engine {
@@ -69,15 +70,14 @@ std::optional<std::string> AsString(const RemoteConfigValue& value) {
     return std::get<std::string>(value);
 }
 
-// The values of a remote_config.json text, or nothing (logged) when it is damaged.
-std::optional<std::map<std::string, RemoteConfigValue, std::less<>>> ParseRemoteValues(
-    std::string_view text, const std::string& origin) {
-    const Json root = Json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (root.is_discarded() || !root.is_object()) {
-        Log::Error("Remote config: {} is not a JSON object; the fetch fails", origin);
-        return std::nullopt;
-    }
-    std::map<std::string, RemoteConfigValue, std::less<>> values;
+}  // namespace
+
+std::optional<RemoteConfigValues> ParseRemoteConfig(std::string_view text, std::string& problem) {
+    problem = "it holds no JSON object";
+    const std::optional<Json> parsed = ParseJsonBounded(text, &problem);
+    if (!parsed || !parsed->is_object()) return std::nullopt;
+    const Json& root = *parsed;
+    RemoteConfigValues values;
     for (const auto& [key, value] : root.items()) {
         if (value.is_boolean()) {
             values[key] = value.get<bool>();
@@ -94,8 +94,6 @@ std::optional<std::map<std::string, RemoteConfigValue, std::less<>>> ParseRemote
     }
     return values;
 }
-
-}  // namespace
 
 RemoteConfigService::RemoteConfigService(Engine& engine, const ServiceConfig& config)
     : engine_(engine), config_(config) {
@@ -143,8 +141,18 @@ void RemoteConfigService::Complete(const std::function<void(bool)>& done) {
                    read.error);
         return finish(false);
     }
-    auto values = ParseRemoteValues(read.contents, path.string());
-    if (!values) return finish(false);
+    std::string problem;
+    auto values = ParseRemoteConfig(read.contents, problem);
+    if (!values) {
+        // Kept for inspection; the next start fetches the in-app defaults instead of failing.
+        std::string moveError;
+        const auto aside = file_ops::MoveAside(path, moveError);
+        Log::Error("Remote config: {} is not a JSON object ({}); the fetch fails and {}",
+                   path.string(), problem,
+                   aside ? "the file is kept as " + aside->string()
+                         : "the file could not be moved aside: " + moveError);
+        return finish(false);
+    }
     active_ = std::move(*values);
     Log::Info("Remote config: {} values activated", active_.size());
     finish(true);

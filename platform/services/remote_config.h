@@ -10,6 +10,7 @@
 #include <functional>
 #include <initializer_list>
 #include <map>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -27,6 +28,12 @@ struct RemoteConfigDefault {
     std::string key;
     RemoteConfigValue value;
 };
+
+using RemoteConfigValues = std::map<std::string, RemoteConfigValue, std::less<>>;
+
+// The values of a remote_config.json text (nested values as their JSON text, nulls left out), or
+// nothing with the `problem` when the text is not one JSON object within kJsonMaxDepth levels.
+std::optional<RemoteConfigValues> ParseRemoteConfig(std::string_view text, std::string& problem);
 
 // Where a getter found its value.
 enum class RemoteValueSource : std::uint8_t { Fallback, Default, Remote };
@@ -59,7 +66,7 @@ class RemoteConfigService : public Subsystem {
     RemoteValueSource Source(std::string_view key) const;
 
   private:
-    using Table = std::map<std::string, RemoteConfigValue, std::less<>>;
+    using Table = RemoteConfigValues;
 
     void Tick();
     void Complete(const std::function<void(bool)>& done);

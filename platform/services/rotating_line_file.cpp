@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "platform/core/log.h"
+#include "platform/storage/file_ops.h"
 
 namespace engine {
 
@@ -51,9 +52,11 @@ bool RotatingLineFile::EnsureOpen() {
     std::error_code ec;
     std::filesystem::create_directories(folder_, ec);
     const std::string path = CurrentPath().string();
-    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    // Never appends through a symbolic link or into a FIFO or device left in its place.
+    std::string error;
+    fd_ = file_ops::OpenForAppend(path, error);
     if (fd_ < 0) {
-        if (!failed_) Log::Error("Cannot open {}: {}", path, std::strerror(errno));
+        if (!failed_) Log::Error("Cannot open {}: {}", path, error);
         failed_ = true;
         return false;
     }

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/core/log.h"
+#include "platform/storage/bounded_json.h"
 #include "platform/storage/file_ops.h"
 
 namespace engine {
@@ -160,19 +162,20 @@ void ReadAds(Section& s, AdSettings& ads) {
     s.Integer("rewardAmount", ads.rewardAmount, 0, 1'000'000);
 }
 
-}  // namespace
-
-ServiceSettings ParseServiceSettings(std::string_view jsonText, std::string_view origin) {
-    ServiceSettings settings;
-    Json root =
-        Json::parse(jsonText, nullptr, /*allow_exceptions=*/false, /*ignore_comments=*/true);
-    if (root.is_discarded()) {
-        Log::Error("{}: not valid JSON; every service setting keeps its default", origin);
-        return settings;
+// Reads the settings from `jsonText` into `settings`; false when the text as a whole is unusable.
+bool ReadSettings(std::string_view jsonText, std::string_view origin, ServiceSettings& settings) {
+    std::string problem;
+    std::optional<Json> parsed =
+        ParseJsonBounded(jsonText, &problem, kJsonMaxDepth, /*ignoreComments=*/true);
+    if (!parsed) {
+        Log::Error("{}: not valid JSON ({}); every service setting keeps its default", origin,
+                   problem);
+        return false;
     }
+    const Json& root = *parsed;
     if (!root.is_object()) {
         Log::Error("{}: must hold a JSON object; every service setting keeps its default", origin);
-        return settings;
+        return false;
     }
     Section top(root, "", origin);
     top.Child("ads", [&](Section& s) { ReadAds(s, settings.ads); });
@@ -196,6 +199,14 @@ ServiceSettings ParseServiceSettings(std::string_view jsonText, std::string_view
         s.Bool("openUrls", settings.device.openUrls);
         s.Bool("developmentBuild", settings.device.developmentBuild);
     });
+    return true;
+}
+
+}  // namespace
+
+ServiceSettings ParseServiceSettings(std::string_view jsonText, std::string_view origin) {
+    ServiceSettings settings;
+    ReadSettings(jsonText, origin, settings);
     return settings;
 }
 
@@ -210,7 +221,17 @@ ServiceSettings LoadServiceSettings(const std::filesystem::path& path) {
                    read.error);
         return {};
     }
-    return ParseServiceSettings(read.contents, path.string());
+    ServiceSettings settings;
+    if (!ReadSettings(read.contents, path.string(), settings)) {
+        // Kept for inspection, and so that the same damage is not reported on every start.
+        std::string moveError;
+        if (auto aside = file_ops::MoveAside(path, moveError)) {
+            Log::Error("Kept the damaged {} as {}", path.string(), aside->string());
+        } else {
+            Log::Error("Could not move the damaged {} aside: {}", path.string(), moveError);
+        }
+    }
+    return settings;
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <ctime>
 #include <system_error>
@@ -78,15 +79,32 @@ bool CopyFileSynced(const std::filesystem::path& source, const std::filesystem::
 
 }  // namespace
 
-ReadResult ReadWholeFile(const std::filesystem::path& path) {
+ReadResult ReadWholeFile(const std::filesystem::path& path, std::size_t maxBytes) {
     ReadResult result;
-    Descriptor file(OpenRetrying(path.c_str(), O_RDONLY));
+    // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer for ever.
+    Descriptor file(OpenRetrying(path.c_str(), O_RDONLY | O_NONBLOCK));
     if (!file.IsOpen()) {
         const int code = errno;
         result.status = code == ENOENT ? ReadStatus::Missing : ReadStatus::Failed;
         result.error = Describe("cannot open", path, code);
         return result;
     }
+    struct stat info {};
+    if (::fstat(file.Get(), &info) != 0) {
+        result.error = Describe("cannot inspect", path, errno);
+        return result;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        result.error = "refused '" + path.string() + "': not a regular file";
+        return result;
+    }
+    const auto tooLarge = [&] {
+        result.error = "refused '" + path.string() + "': larger than the limit of " +
+                       std::to_string(maxBytes) + " bytes";
+        result.contents.clear();
+        return result;
+    };
+    if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) return tooLarge();
     char buffer[16 * 1024];
     for (;;) {
         const ssize_t count = ::read(file.Get(), buffer, sizeof buffer);
@@ -98,14 +116,27 @@ ReadResult ReadWholeFile(const std::filesystem::path& path) {
             return result;
         }
         result.contents.append(buffer, static_cast<std::size_t>(count));
+        // The file may grow while it is read.
+        if (result.contents.size() > maxBytes) return tooLarge();
     }
     result.status = ReadStatus::Ok;
     return result;
 }
 
+namespace {
+
+// Removes whatever is at `path` and creates a new file there, failing rather than following a
+// link that appears in between.
+int CreateFresh(const std::filesystem::path& path) {
+    ::unlink(path.c_str());
+    return OpenRetrying(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0644);
+}
+
+}  // namespace
+
 bool WriteFileSynced(const std::filesystem::path& path, std::string_view contents,
                      std::string& error) {
-    Descriptor file(OpenRetrying(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644));
+    Descriptor file(CreateFresh(path));
     if (!file.IsOpen()) {
         error = Describe("cannot create", path, errno);
         return false;
@@ -131,7 +162,7 @@ bool WriteFileSynced(const std::filesystem::path& path, std::string_view content
 }
 
 bool ProbeCreate(const std::filesystem::path& path, std::string& error) {
-    Descriptor file(OpenRetrying(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644));
+    Descriptor file(CreateFresh(path));
     if (!file.IsOpen()) {
         error = Describe("cannot create", path, errno);
         return false;
@@ -139,6 +170,32 @@ bool ProbeCreate(const std::filesystem::path& path, std::string& error) {
     file.Close();
     RemoveQuietly(path);
     return true;
+}
+
+int OpenForAppend(const std::filesystem::path& path, std::string& error) {
+    // O_NONBLOCK: opening a FIFO for writing would otherwise wait for a reader for ever.
+    const int fd =
+        OpenRetrying(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_NONBLOCK, 0644);
+    if (fd < 0) {
+        const int code = errno;
+        if (code == ELOOP) {
+            error = "refused '" + path.string() + "': it is a symbolic link";
+        } else if (code == ENXIO) {
+            error = "refused '" + path.string() + "': not a regular file";  // a FIFO
+        } else {
+            error = Describe("cannot open", path, code);
+        }
+        return -1;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        error = "refused '" + path.string() + "': not a regular file";
+        ::close(fd);
+        return -1;
+    }
+    // Regular files never block; clearing the flag keeps later writes plain.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
 }
 
 bool SyncFolder(const std::filesystem::path& folder, std::string& error) {
@@ -178,14 +235,33 @@ bool ReplaceWithCopy(const std::filesystem::path& source, const std::filesystem:
     return true;
 }
 
-std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& path,
-                                               std::string& error) {
+namespace {
+
+std::filesystem::path FreeAsideName(const std::filesystem::path& path) {
     const std::string base = path.string() + ".damaged-" + UtcTimestamp();
     std::filesystem::path target = base;
     for (int attempt = 2; Exists(target); ++attempt) {
         target = base + "-" + std::to_string(attempt);
     }
+    return target;
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& path,
+                                               std::string& error) {
+    const std::filesystem::path target = FreeAsideName(path);
     if (!RenameFile(path, target, error)) return std::nullopt;
+    return target;
+}
+
+std::optional<std::filesystem::path> KeepCopyAside(const std::filesystem::path& path,
+                                                   std::string_view contents, std::string& error) {
+    const std::filesystem::path target = FreeAsideName(path);
+    if (!WriteFileSynced(target, contents, error)) {
+        RemoveQuietly(target);
+        return std::nullopt;
+    }
     return target;
 }
 

@@ -2,6 +2,7 @@
 // Small POSIX file operations with the durability the preference store needs. Each returns
 // false (or nothing) on failure and puts a readable reason, naming the file, in `error`.
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -17,15 +18,28 @@ struct ReadResult {
     std::string error;
 };
 
-ReadResult ReadWholeFile(const std::filesystem::path& path);
+// The largest file any data-folder read accepts. Every file the game reads is a few kilobytes;
+// 4 MiB leaves room for years of play and keeps a runaway file (or a link to /dev/zero) from
+// exhausting memory.
+inline constexpr std::size_t kMaxReadBytes = 4u * 1024u * 1024u;
 
-// Creates or truncates `path`, writes all of `contents` and fsyncs the file before closing it.
+// Reads a regular file of at most `maxBytes`. Anything else at `path` (a FIFO, a device, a
+// folder) is refused without blocking, as is a larger file: both report Failed with the reason.
+ReadResult ReadWholeFile(const std::filesystem::path& path, std::size_t maxBytes = kMaxReadBytes);
+
+// Creates `path` afresh, writes all of `contents` and fsyncs the file before closing it. Whatever
+// was at `path` (a left-over file, or a symbolic link planted there) is removed first and the new
+// file is created exclusively, so nothing is ever written through a link.
 bool WriteFileSynced(const std::filesystem::path& path, std::string_view contents,
                      std::string& error);
 
-// Creates `path` (truncating it if it exists), closes it and removes it again: proves that files
-// can be made in its folder without paying for a sync.
+// Creates `path` afresh (as WriteFileSynced does), closes it and removes it again: proves that
+// files can be made in its folder without paying for a sync.
 bool ProbeCreate(const std::filesystem::path& path, std::string& error);
+
+// Opens `path` for appending: created when missing, never through a symbolic link, never
+// blocking, and only when it is a regular file. Returns the descriptor, or -1 with `error` set.
+int OpenForAppend(const std::filesystem::path& path, std::string& error);
 
 // fsyncs a folder so that renames and links inside it survive a power cut.
 bool SyncFolder(const std::filesystem::path& folder, std::string& error);
@@ -44,6 +58,11 @@ bool ReplaceWithCopy(const std::filesystem::path& source, const std::filesystem:
 // taken, so nothing is overwritten) and returns the new path.
 std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& path,
                                                std::string& error);
+
+// Writes `contents` (the text read from `path`) to a new "<path>.damaged-<UTC timestamp>" as
+// MoveAside names it, leaving `path` itself in place, and returns the new path.
+std::optional<std::filesystem::path> KeepCopyAside(const std::filesystem::path& path,
+                                                   std::string_view contents, std::string& error);
 
 // True when something (file, folder, link) exists at `path`.
 bool Exists(const std::filesystem::path& path);

@@ -83,5 +83,19 @@ bool Save() {
     return store != nullptr && store->Flush();
 }
 
+bool LastSaveFailed() {
+    const PreferenceStore* store = Store();
+    return store != nullptr && store->LastSaveFailed();
+}
+
+void HoldBackup() {
+    if (PreferenceStore* store = Store()) store->HoldBackup();
+}
+
+std::optional<std::string> SkippedNestedJson(std::string_view key) {
+    const PreferenceStore* store = Store();
+    return store == nullptr ? std::nullopt : store->SkippedNestedJson(key);
+}
+
 }  // namespace PlayerPrefs
 }  // namespace engine

@@ -4,6 +4,7 @@
 // (some unit tests) reads give the fallback and writes are dropped with a warning.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -37,6 +38,10 @@ void DeleteKey(std::string_view key);
 void DeleteAll();
 // Writes pending changes to disk; false when the write failed (and was logged).
 bool Save();
+// See PreferenceStore::LastSaveFailed, HoldBackup and SkippedNestedJson.
+bool LastSaveFailed();
+void HoldBackup();
+std::optional<std::string> SkippedNestedJson(std::string_view key);
 }  // namespace PlayerPrefs
 
 }  // namespace engine

@@ -14,6 +14,8 @@ enum class FileState { Loaded, Missing, Damaged };
 struct FileRead {
     FileState state = FileState::Missing;
     PreferenceMap values;
+    bool lostEntries = false;
+    std::map<std::string, std::string, std::less<>> nested;
 };
 
 FileRead ReadPreferenceFile(const std::filesystem::path& path) {
@@ -23,10 +25,23 @@ FileRead ReadPreferenceFile(const std::filesystem::path& path) {
     std::string problem = read.error;
     if (read.status == file_ops::ReadStatus::Ok) {
         if (std::optional<DecodedPreferences> decoded = DecodePreferences(read.contents, problem)) {
+            const bool lost = !decoded->skipped.empty();
             for (const std::string& entry : decoded->skipped) {
                 Log::Warning("Preferences: skipped an entry of '{}': {}", path.string(), entry);
             }
-            return {FileState::Loaded, std::move(decoded->values)};
+            if (lost) {
+                // The next save drops those entries: keep the file as it was.
+                std::string copyError;
+                if (auto copy = file_ops::KeepCopyAside(path, read.contents, copyError)) {
+                    Log::Error("Preferences: kept a copy of '{}' as '{}'", path.string(),
+                               copy->string());
+                } else {
+                    Log::Error("Preferences: could not keep a copy of '{}': {}", path.string(),
+                               copyError);
+                }
+            }
+            return {FileState::Loaded, std::move(decoded->values), lost,
+                    std::move(decoded->nested)};
         }
     }
     Log::Error("Preferences: '{}' is damaged: {}", path.string(), problem);
@@ -50,7 +65,9 @@ PreferenceFiles::PreferenceFiles(std::filesystem::path dataDir)
 
 LoadedPreferences LoadPreferenceFiles(const PreferenceFiles& files) {
     FileRead main = ReadPreferenceFile(files.main);
-    if (main.state == FileState::Loaded) return {std::move(main.values), true, false};
+    if (main.state == FileState::Loaded) {
+        return {std::move(main.values), true, false, main.lostEntries, std::move(main.nested)};
+    }
 
     FileRead backup = ReadPreferenceFile(files.backup);
     if (backup.state == FileState::Loaded) {
@@ -59,25 +76,28 @@ LoadedPreferences LoadPreferenceFiles(const PreferenceFiles& files) {
         } else {
             Log::Error("Preferences: using the backup '{}'", files.backup.string());
         }
-        return {std::move(backup.values), false, true};
+        return {std::move(backup.values), false, true, backup.lostEntries,
+                std::move(backup.nested)};
     }
     if (main.state == FileState::Missing && backup.state == FileState::Missing) {
         Log::Info("Preferences: no saved preferences in '{}' yet", files.folder.string());
-        return {{}, false, false};
+        return {{}, false, false, false, {}};
     }
     Log::Error("Preferences: no readable preferences in '{}'; starting empty",
                files.folder.string());
-    return {{}, false, true};
+    return {{}, false, true, false, {}};
 }
 
 bool SavePreferenceFile(const PreferenceFiles& files, std::string_view json, bool mainIsGood,
-                        std::string& error) {
+                        std::string& error, bool refreshBackup) {
     if (!file_ops::WriteFileSynced(files.temp, json, error)) {
         file_ops::RemoveQuietly(files.temp);
         return false;
     }
     if (file_ops::Exists(files.main)) {
-        if (mainIsGood) {
+        if (mainIsGood && !refreshBackup) {
+            // The backup holds the table as it was at launch and stays so.
+        } else if (mainIsGood) {
             // Without a backup the save is still atomic, so a failure here does not stop it.
             std::string backupError;
             if (!file_ops::ReplaceWithCopy(files.main, files.backupTemp, files.backup,

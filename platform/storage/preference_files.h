@@ -13,6 +13,8 @@
 #include "platform/storage/preference_value.h"
 
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -35,6 +37,11 @@ struct LoadedPreferences {
     bool mainIsGood = false;
     // True when the table came from the backup or was reset, so prefs.json should be rewritten.
     bool needsSave = false;
+    // True when entries of the file read could not be kept (the file itself was copied aside):
+    // the backup must then keep the table as it was at launch.
+    bool lostEntries = false;
+    // The JSON text of skipped object and array entries (see DecodedPreferences::nested).
+    std::map<std::string, std::string, std::less<>> nested;
 };
 
 // Reads prefs.json, falling back to the backup and then to an empty table. A damaged file is
@@ -42,8 +49,9 @@ struct LoadedPreferences {
 LoadedPreferences LoadPreferenceFiles(const PreferenceFiles& files);
 
 // Saves `json` as the new prefs.json by the protocol above. When `mainIsGood` is false an
-// existing prefs.json is moved aside instead of becoming the backup.
+// existing prefs.json is moved aside instead of becoming the backup; when `refreshBackup` is
+// false the backup is left as it is.
 bool SavePreferenceFile(const PreferenceFiles& files, std::string_view json, bool mainIsGood,
-                        std::string& error);
+                        std::string& error, bool refreshBackup = true);
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "platform/storage/preference_json.h"
 
+#include "platform/storage/bounded_json.h"
+
 #include <nlohmann/json.hpp>
 
 #include <charconv>
@@ -55,11 +57,18 @@ class FlatObjectReader {
 
     const std::string& Error() const { return error_; }
 
-    bool null() { return Unsupported("null"); }
-    bool boolean(bool /*value*/) { return Unsupported("a boolean"); }
+    bool null() {
+        if (Capturing()) return Emit("null");
+        return Unsupported("null");
+    }
+    bool boolean(bool value) {
+        if (Capturing()) return Emit(value ? "true" : "false");
+        return Unsupported("a boolean");
+    }
     bool binary(binary_t& /*value*/) { return Unsupported("binary data"); }
 
     bool number_integer(number_integer_t value) {
+        if (Capturing()) return Emit(std::to_string(value));
         if (value < std::numeric_limits<std::int32_t>::min() ||
             value > std::numeric_limits<std::int32_t>::max()) {
             return Unsupported("an integer outside the int32 range");
@@ -67,12 +76,14 @@ class FlatObjectReader {
         return Store(static_cast<std::int32_t>(value));
     }
     bool number_unsigned(number_unsigned_t value) {
+        if (Capturing()) return Emit(std::to_string(value));
         if (value > static_cast<number_unsigned_t>(std::numeric_limits<std::int32_t>::max())) {
             return Unsupported("an integer outside the int32 range");
         }
         return Store(static_cast<std::int32_t>(value));
     }
     bool number_float(number_float_t /*value*/, const string_t& literal) {
+        if (Capturing()) return Emit(literal);
         // nlohmann hands integers too large for 64 bits to us as floats; they are still ints.
         if (literal.find_first_of(".eE") == string_t::npos) {
             return Unsupported("an integer outside the int32 range");
@@ -85,31 +96,34 @@ class FlatObjectReader {
         }
         return Store(real);
     }
-    bool string(string_t& value) { return Store(std::move(value)); }
+    bool string(string_t& value) {
+        if (Capturing()) {
+            BeforeValue();
+            AppendQuoted(capture_, value);
+            return true;
+        }
+        return Store(std::move(value));
+    }
 
     bool key(string_t& name) {
-        if (depth_ == 1) key_ = std::move(name);
+        if (depth_ == 1) {
+            key_ = std::move(name);
+        } else if (Capturing()) {
+            if (!first_.back()) capture_ += ',';
+            first_.back() = false;
+            AppendQuoted(capture_, name);
+            capture_ += ':';
+            afterKey_ = true;
+        }
         return true;
     }
-    bool start_object(std::size_t /*size*/) {
-        if (depth_ == 1) Unsupported("an object");
-        ++depth_;
-        return true;
-    }
-    bool end_object() {
-        --depth_;
-        return true;
-    }
+    bool start_object(std::size_t /*size*/) { return Open('{', "an object"); }
+    bool end_object() { return Close('}'); }
     bool start_array(std::size_t /*size*/) {
         if (depth_ == 0) return NotAnObject("an array");
-        if (depth_ == 1) Unsupported("an array");
-        ++depth_;
-        return true;
+        return Open('[', "an array");
     }
-    bool end_array() {
-        --depth_;
-        return true;
-    }
+    bool end_array() { return Close(']'); }
     bool parse_error(std::size_t /*position*/, const std::string& /*token*/,
                      const nlohmann::detail::exception& problem) {
         error_ = problem.what();
@@ -132,10 +146,58 @@ class FlatObjectReader {
         return false;
     }
 
+    // Inside an object or array that is the value of a top-level key.
+    bool Capturing() const { return depth_ >= 2; }
+    void BeforeValue() {
+        if (afterKey_) {
+            afterKey_ = false;
+            return;
+        }
+        if (!first_.back()) capture_ += ',';
+        first_.back() = false;
+    }
+    bool Emit(std::string_view token) {
+        BeforeValue();
+        capture_ += token;
+        return true;
+    }
+    bool Open(char bracket, std::string_view what) {
+        if (depth_ >= kJsonMaxDepth) {
+            error_ = "nested deeper than " + std::to_string(kJsonMaxDepth) + " levels";
+            return false;
+        }
+        if (depth_ == 1) {
+            Unsupported(what);
+            capture_.clear();
+            first_.clear();
+            afterKey_ = false;
+        } else if (Capturing()) {
+            BeforeValue();
+        }
+        if (depth_ >= 1) {
+            capture_ += bracket;
+            first_.push_back(true);
+        }
+        ++depth_;
+        return true;
+    }
+    bool Close(char bracket) {
+        --depth_;
+        if (depth_ >= 1) {
+            capture_ += bracket;
+            first_.pop_back();
+            if (depth_ == 1) out_.nested.insert_or_assign(key_, std::move(capture_));
+        }
+        return true;
+    }
+
     DecodedPreferences& out_;
     std::string key_;
     int depth_ = 0;
     std::string error_;
+    std::string capture_;      // the JSON text of the nested value being skipped
+    std::vector<bool> first_;  // per open bracket of it: no element written yet
+    bool afterKey_ = false;    // the next value follows a key: no comma before it
 };
 
 }  // namespace

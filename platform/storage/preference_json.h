@@ -9,6 +9,8 @@
 
 #include "platform/storage/preference_value.h"
 
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,9 +27,13 @@ struct DecodedPreferences {
     // One line per entry that was left out because its JSON type has no preference type
     // (null, boolean, array, object) or its number does not fit an int32 or a float.
     std::vector<std::string> skipped;
+    // The compact JSON text of each skipped object or array, by key, so that a caller that
+    // expected a string holding JSON can still recover a record stored unquoted.
+    std::map<std::string, std::string, std::less<>> nested;
 };
 
-// Returns nothing, with the reason in `error`, when the text is not one JSON object.
+// Returns nothing, with the reason in `error`, when the text is not one JSON object or is nested
+// deeper than kJsonMaxDepth (bounded_json.h).
 std::optional<DecodedPreferences> DecodePreferences(std::string_view json, std::string& error);
 
 }  // namespace engine

@@ -55,13 +55,19 @@ PreferenceStore::PreferenceStore(PreferenceFiles files, LoadedPreferences loaded
     : files_(std::move(files)),
       values_(std::move(loaded.values)),
       mainIsGood_(loaded.mainIsGood),
-      dirty_(loaded.needsSave) {}
+      dirty_(loaded.needsSave),
+      holdBackup_(loaded.lostEntries),
+      nested_(std::move(loaded.nested)) {}
 
 PreferenceStore::PreferenceStore(PreferenceStore&& other) noexcept
     : files_(std::move(other.files_)),
       values_(std::move(other.values_)),
       mainIsGood_(other.mainIsGood_),
-      dirty_(std::exchange(other.dirty_, false)) {}
+      dirty_(std::exchange(other.dirty_, false)),
+      lastSaveFailed_(other.lastSaveFailed_),
+      holdBackup_(other.holdBackup_),
+      savedThisRun_(other.savedThisRun_),
+      nested_(std::move(other.nested_)) {}
 
 PreferenceStore& PreferenceStore::operator=(PreferenceStore&& other) noexcept {
     if (this != &other) {
@@ -70,6 +76,10 @@ PreferenceStore& PreferenceStore::operator=(PreferenceStore&& other) noexcept {
         values_ = std::move(other.values_);
         mainIsGood_ = other.mainIsGood_;
         dirty_ = std::exchange(other.dirty_, false);
+        lastSaveFailed_ = other.lastSaveFailed_;
+        holdBackup_ = other.holdBackup_;
+        savedThisRun_ = other.savedThisRun_;
+        nested_ = std::move(other.nested_);
     }
     return *this;
 }
@@ -143,13 +153,24 @@ void PreferenceStore::DeleteAll() {
 bool PreferenceStore::Flush() {
     if (!dirty_) return true;
     std::string error;
-    if (!SavePreferenceFile(files_, EncodePreferences(values_), mainIsGood_, error)) {
+    const bool refreshBackup = !holdBackup_ || !savedThisRun_;
+    if (!SavePreferenceFile(files_, EncodePreferences(values_), mainIsGood_, error,
+                            refreshBackup)) {
         Log::Error("Preferences: could not save '{}': {}", files_.main.string(), error);
+        lastSaveFailed_ = true;
         return false;
     }
     mainIsGood_ = true;
     dirty_ = false;
+    lastSaveFailed_ = false;
+    savedThisRun_ = true;
     return true;
+}
+
+std::optional<std::string> PreferenceStore::SkippedNestedJson(std::string_view key) const {
+    const auto found = nested_.find(key);
+    if (found == nested_.end()) return std::nullopt;
+    return found->second;
 }
 
 void PreferenceStore::Set(std::string_view key, PreferenceValue value) {

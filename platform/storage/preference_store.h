@@ -18,6 +18,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -58,6 +60,19 @@ class PreferenceStore {
     // save failed; the changes stay pending and the next Flush tries again.
     bool Flush();
     bool HasUnsavedChanges() const { return dirty_; }
+    // True when the last save that was tried failed (a full disk, a folder made read-only):
+    // what the player sees should say so while the game keeps trying.
+    bool LastSaveFailed() const { return lastSaveFailed_; }
+
+    // Keeps the backup as the table was at launch for the rest of this run: called when what
+    // was loaded lost something, so that a damaged record never replaces a good backup. The
+    // first save of the run still makes the launch table the backup.
+    void HoldBackup() { holdBackup_ = true; }
+    bool HoldsBackup() const { return holdBackup_; }
+
+    // The JSON text of an entry that was skipped on load because it held an object or array
+    // rather than a string (see DecodedPreferences::nested); nothing for any other key.
+    std::optional<std::string> SkippedNestedJson(std::string_view key) const;
 
     // The full path of prefs.json.
     const std::filesystem::path& Path() const { return files_.main; }
@@ -72,6 +87,10 @@ class PreferenceStore {
     PreferenceMap values_;
     bool mainIsGood_ = false;
     bool dirty_ = false;
+    bool lastSaveFailed_ = false;
+    bool holdBackup_ = false;
+    bool savedThisRun_ = false;
+    std::map<std::string, std::string, std::less<>> nested_;
 };
 
 }  // namespace engine

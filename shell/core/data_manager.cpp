@@ -37,37 +37,71 @@ void DataManager::LoadData() {
     if (Hooks().startAds) Hooks().startAds();
     LoadListCharSkin();
     LoadListMinigame();
-    BringIntoRange();
+    if (const std::vector<std::string> fixed = BringIntoRange(); !fixed.empty()) {
+        KeepOriginalAside(fixed);
+    }
     isLoaded = true;
     SaveGame();
 }
 
 void DataManager::ReadStoredRecord() {
-    if (!engine::PlayerPrefs::HasKey(kSaveKey)) return;
-    const std::string text = engine::PlayerPrefs::GetString(kSaveKey);
     std::vector<std::string> problems;
-    if (std::optional<GameSave> stored = FromJson(text, &problems)) {
-        for (const std::string& key : problems) {
-            engine::Log::Warning("GameSave: '{}' has the wrong type; its default is kept", key);
-        }
-        gameSave = std::move(*stored);
+    if (engine::PlayerPrefs::HasKey(kSaveKey)) {
+        storedText_ = engine::PlayerPrefs::GetString(kSaveKey);
+    } else if (std::optional<std::string> nested =
+                   engine::PlayerPrefs::SkippedNestedJson(kSaveKey)) {
+        // Stored as a JSON object instead of as text: still the player's record.
+        storedText_ = std::move(*nested);
+        problems.push_back(std::string(kSaveKey) + " (stored unquoted)");
+    } else {
         return;
     }
-    // Only a damaged store gets here: keep the text for inspection and start afresh.
+    std::optional<GameSave> stored = FromJson(storedText_, &problems);
+    if (!stored) {
+        // Only a damaged store gets here: keep the text for inspection and start afresh.
+        engine::Log::Error(
+            "GameSave could not be read; a fresh record is started and the old text "
+            "is kept under '{}'",
+            kDamagedKey);
+        KeepOriginalAside({});
+        gameSave = GameSave();
+        return;
+    }
+    if (std::find(problems.begin(), problems.end(), "isNew") != problems.end()) {
+        // A lost flag must not wipe the record: only a record without progress counts as new.
+        stored->isNew = !HasProgress(*stored);
+    } else if (stored->isNew && HasProgress(*stored)) {
+        // Progress made before the first launch finished is dropped, but never without a copy.
+        problems.push_back("isNew (set on a record with progress)");
+    }
+    if (!problems.empty()) KeepOriginalAside(problems);
+    gameSave = std::move(*stored);
+}
+
+void DataManager::KeepOriginalAside(const std::vector<std::string>& fields) {
+    // The record as it was stays in the preferences, and the backup keeps the launch table.
+    engine::PlayerPrefs::HoldBackup();
+    if (!keptAside_) {
+        keptAside_ = true;
+        engine::PlayerPrefs::SetString(kDamagedKey, storedText_);
+    }
+    if (fields.empty()) return;
+    std::string names;
+    for (const std::string& field : fields) {
+        names += names.empty() ? field : ", " + field;
+    }
     engine::Log::Error(
-        "GameSave could not be read; a fresh record is started and the old text "
-        "is kept under '{}'",
-        kDamagedKey);
-    engine::PlayerPrefs::SetString(kDamagedKey, text);
-    gameSave = GameSave();
+        "GameSave: {} could not be used as stored; only those take a default, and the stored "
+        "text is kept under '{}'",
+        names, kDamagedKey);
 }
 
 void DataManager::CountSession() {
-    gameSave.sessionCount += 1;
+    gameSave.sessionCount = AddClamped(gameSave.sessionCount, 1);
     const engine::CalendarTime now = engine::WallClock::Now();
     if (const auto last = ParseDate(gameSave.timeLastOpen)) {
         if (DayNumber(now) > DayNumber(*last)) {
-            gameSave.daysPlayed += 1;
+            gameSave.daysPlayed = AddClamped(gameSave.daysPlayed, 1);
             gameSave.playTime_Session = 0;
         }
     } else {
@@ -144,34 +178,18 @@ void DataManager::LoadListMinigame() {
     gameSave.listWinMinigame = std::move(markers);
 }
 
-void DataManager::BringIntoRange() {
+std::vector<std::string> DataManager::BringIntoRange() {
     GameSave& s = gameSave;
+    // Catalogue changes between versions explain these; they are not damage.
     const int levels = static_cast<int>(s.listWinMinigame.size());
     s.level = std::clamp(s.level, 0, std::max(0, levels - 1));
-    s.volumeMusic = std::clamp(s.volumeMusic, 0, 100);
-    s.volumeSound = std::clamp(s.volumeSound, 0, 100);
-    s.starRate = std::clamp(s.starRate, -1, 5);
-    for (int& marker : s.listWinMinigame) {
-        if (marker < static_cast<int>(LevelResult::NotPlayed) ||
-            marker > static_cast<int>(LevelResult::Won)) {
-            marker = static_cast<int>(LevelResult::NotPlayed);
-        }
-    }
     auto inCatalogue = [](int id, std::size_t size) {
         return id >= 0 && static_cast<std::size_t>(id) < size;
     };
     if (!inCatalogue(s.idSkin_Hair, s.listSkins_Hair.size())) s.idSkin_Hair = 0;
     if (!inCatalogue(s.idSkin_Body, s.listSkins_Body.size())) s.idSkin_Body = 0;
     if (s.idOffer != -1 && !inCatalogue(s.idOffer, s.listSkins_Hair.size())) s.idOffer = -1;
-    if (s.isMan == s.isWoman) {  // exactly one gender is chosen
-        s.isMan = true;
-        s.isWoman = false;
-    }
-    for (int* counter :
-         {&s.totalLevel, &s.winMiniGameCount, &s.victoryAllCount, &s.daysPlayed, &s.sessionCount,
-          &s.playTime, &s.playTime_Session, &s.dieCount_levelCur, &s.piggyBank}) {
-        *counter = std::max(0, *counter);
-    }
+    return ClampToRanges(s);
 }
 
 void DataManager::SaveGame() {
@@ -182,7 +200,8 @@ void DataManager::SaveGame() {
 
 void DataManager::ChangeGold(int amount, std::string_view nameEvent, bool isFirebase) {
     if (amount == 0) return;
-    gameSave.gold += amount;
+    // Saturates: a balance at the top stays there rather than wrapping to a negative number.
+    gameSave.gold = AddClamped(gameSave.gold, amount);
     if (Hooks().goldChanged) Hooks().goldChanged(gameSave.gold);
     if (isFirebase) {
         if (amount < 0 && Hooks().spendCurrency) Hooks().spendCurrency(-amount, nameEvent);

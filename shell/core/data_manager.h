@@ -4,6 +4,7 @@
 // and changes the gold balance.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -52,7 +53,14 @@ class DataManager : public engine::Behaviour {
   private:
     void ReadStoredRecord();
     void CountSession();
-    void BringIntoRange();
+    // Brings every value into its range; returns the names of the fields it had to change,
+    // leaving out changes a smaller catalogue explains.
+    std::vector<std::string> BringIntoRange();
+    // Keeps the stored text under kDamagedKey and holds the preference backup for this run.
+    void KeepOriginalAside(const std::vector<std::string>& fields);
+
+    std::string storedText_;  // the record's text as it was read at launch
+    bool keptAside_ = false;
 };
 
 }  // namespace game

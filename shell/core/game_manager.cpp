@@ -60,11 +60,11 @@ void GameManager::CheckBanner() {
     if (noAds) {
         if (isShowingBanner && Hooks().setBanner) Hooks().setBanner(false);
         isShowingBanner = false;
-        engine::Log::Warning("Ẩn Banner");
+        engine::Log::Debug("Ẩn Banner");
     } else {
         if (!isShowingBanner && Hooks().setBanner) Hooks().setBanner(true);
         isShowingBanner = true;
-        engine::Log::Warning("Hiển thị Banner");
+        engine::Log::Debug("Hiển thị Banner");
     }
 }
 

@@ -2,13 +2,18 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
+
+#include "platform/storage/bounded_json.h"
 
 namespace game {
 namespace {
 
-using Json = nlohmann::ordered_json;
+using Json = nlohmann::ordered_json;  // written in field order
+using InJson = nlohmann::json;        // read by key
 
 // Visits every persisted field in its stored order, so writing and reading share one list.
 template <typename Save, typename Visitor>
@@ -86,7 +91,7 @@ void Put(Json& out, const char* key, const std::vector<Entry>& entries) {
 // --- reading: a value of the wrong type keeps the default and is reported
 
 struct Reader {
-    const Json& in;
+    const InJson& in;
     std::vector<std::string>* problems;
 
     void Problem(const char* key) const {
@@ -125,8 +130,9 @@ struct Reader {
         if (it == in.end()) return;
         if (!it->is_array()) return Problem(key);
         field.clear();
-        for (const Json& item : *it) {
-            if (item.is_number_integer()) {
+        for (const InJson& item : *it) {
+            if (item.is_number_integer() && item.get<std::int64_t>() >= INT32_MIN &&
+                item.get<std::int64_t>() <= INT32_MAX) {
                 field.push_back(static_cast<int>(item.get<std::int64_t>()));
             } else {
                 field.push_back(0);
@@ -140,7 +146,7 @@ struct Reader {
         if (it == in.end()) return;
         if (!it->is_array()) return Problem(key);
         field.clear();
-        for (const Json& item : *it) {
+        for (const InJson& item : *it) {
             if (!item.is_object()) {
                 Problem(key);
                 continue;
@@ -167,11 +173,89 @@ std::string ToJson(const GameSave& save) {
 }
 
 std::optional<GameSave> FromJson(std::string_view text, std::vector<std::string>* problems) {
-    Json in = Json::parse(text.begin(), text.end(), nullptr, false);
-    if (in.is_discarded() || !in.is_object()) return std::nullopt;
+    const std::optional<InJson> in = engine::ParseJsonBounded(text);
+    if (!in || !in->is_object()) return std::nullopt;
     GameSave save;
-    VisitFields(save, Reader{in, problems});
+    VisitFields(save, Reader{*in, problems});
+    if (problems != nullptr && !in->contains("isNew")) problems->push_back("isNew");
     return save;
+}
+
+int AddClamped(int value, int amount, int low, int high) {
+    const std::int64_t sum = std::int64_t{value} + std::int64_t{amount};
+    return static_cast<int>(std::clamp<std::int64_t>(sum, low, high));
+}
+
+std::vector<std::string> ClampToRanges(GameSave& s) {
+    std::vector<std::string> fixed;
+    const auto note = [&fixed](const char* name) {
+        if (std::find(fixed.begin(), fixed.end(), name) == fixed.end()) fixed.push_back(name);
+    };
+    const auto clampField = [&note](const char* name, int& value, int low, int high) {
+        const int inRange = std::clamp(value, low, high);
+        if (inRange != value) note(name);
+        value = inRange;
+    };
+    clampField("volumeMusic", s.volumeMusic, 0, 100);
+    clampField("volumeSound", s.volumeSound, 0, 100);
+    clampField("starRate", s.starRate, -1, 5);
+    clampField("user_number", s.user_number, 0, kMaxCount);
+    for (int& marker : s.listWinMinigame) {
+        if (marker < static_cast<int>(LevelResult::NotPlayed) ||
+            marker > static_cast<int>(LevelResult::Won)) {
+            marker = static_cast<int>(LevelResult::NotPlayed);
+            note("listWinMinigame");
+        }
+    }
+    if (s.isMan == s.isWoman) {  // exactly one gender is chosen
+        s.isMan = true;
+        s.isWoman = false;
+        note("isMan/isWoman");
+    }
+    const std::pair<const char*, int*> counters[] = {
+        {"gold", &s.gold},
+        {"piggyBank", &s.piggyBank},
+        {"totalLevel", &s.totalLevel},
+        {"winMiniGameCount", &s.winMiniGameCount},
+        {"victoryAllCount", &s.victoryAllCount},
+        {"daysPlayed", &s.daysPlayed},
+        {"sessionCount", &s.sessionCount},
+        {"playTime", &s.playTime},
+        {"playTime_Session", &s.playTime_Session},
+        {"dieCount_levelCur", &s.dieCount_levelCur},
+    };
+    for (const auto& [name, counter] : counters) {
+        clampField(name, *counter, 0, kMaxCount);
+    }
+    for (Skin_Save& skin : s.listSkins_Hair) {
+        clampField("listSkins_Hair.amountVideAds", skin.amountVideAds, 0, kMaxCount);
+    }
+    for (Skin_Save& skin : s.listSkins_Body) {
+        clampField("listSkins_Body.amountVideAds", skin.amountVideAds, 0, kMaxCount);
+    }
+    for (MiniGame_Save& game : s.list_Minigames) {
+        clampField("list_Minigames.level", game.level, 0, kMaxCount);
+    }
+    return fixed;
+}
+
+bool HasProgress(const GameSave& s) {
+    for (const int counter : {s.gold, s.piggyBank, s.level, s.totalLevel, s.winMiniGameCount,
+                              s.victoryAllCount, s.daysPlayed, s.sessionCount}) {
+        if (counter > 0) return true;
+    }
+    for (const int marker : s.listWinMinigame) {
+        if (marker != static_cast<int>(LevelResult::NotPlayed)) return true;
+    }
+    for (const auto* list : {&s.listSkins_Hair, &s.listSkins_Body}) {
+        for (const Skin_Save& skin : *list) {
+            if (skin.id > 0 && skin.isUnlock) return true;
+        }
+    }
+    for (const MiniGame_Save& game : s.list_Minigames) {
+        if (game.level > 0) return true;
+    }
+    return false;
 }
 
 std::string FormatDate(const engine::CalendarTime& t) {

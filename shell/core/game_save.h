@@ -77,11 +77,28 @@ struct GameSave {
     friend bool operator==(const GameSave&, const GameSave&) = default;
 };
 
+// Gold and every counter stay within 0..kMaxCount: loading brings larger values down to it and
+// every addition stops there, so no sum can overflow an int (nine digits also fit every label).
+inline constexpr int kMaxCount = 999'999'999;
+
+// `value + amount`, kept within `low`..`high` (computed without overflow).
+int AddClamped(int value, int amount, int low = 0, int high = kMaxCount);
+
+// True when the record holds anything a player would miss: levels, gold, wins, sessions,
+// unlocked skins. A record without progress can be replaced by a fresh one at no loss.
+bool HasProgress(const GameSave& save);
+
+// Brings every value whose range does not depend on a catalogue into its range (volumes, star
+// rating, result markers, the gender pair, gold and every counter); returns the names of the
+// fields it changed.
+std::vector<std::string> ClampToRanges(GameSave& save);
+
 // JSON text with the keys in field order.
 std::string ToJson(const GameSave& save);
 
-// Parses stored text into a default record. Returns nothing when the text is not a JSON object;
-// keys of the wrong type keep their default and are listed in `problems`.
+// Parses stored text into a default record. Returns nothing when the text is not a JSON object
+// (or is nested deeper than kJsonMaxDepth); keys of the wrong type keep their default and are
+// listed in `problems`, and so is "isNew" when it is missing (every record written has it).
 std::optional<GameSave> FromJson(std::string_view text,
                                  std::vector<std::string>* problems = nullptr);
 

@@ -9,6 +9,7 @@
 #include "platform/core/random.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
+#include "platform/storage/bounded_json.h"
 #include "platform/storage/player_prefs.h"
 
 namespace game {
@@ -50,8 +51,10 @@ std::optional<MoneyInPiggyBank> ParseMoney(std::string_view text, std::string* e
         return std::nullopt;
     };
     if (text.empty()) return fail("empty");
-    const json root = json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (root.is_discarded()) return fail("not JSON");
+    // Bounded: the text comes from the preferences, which a player can edit.
+    const std::optional<json> parsed = engine::ParseJsonBounded(text);
+    if (!parsed) return fail("not JSON, or nested too deep");
+    const json& root = *parsed;
     if (!root.is_object()) return fail("not a JSON object");
     const auto list = root.find("moneys");
     if (list == root.end() || !list->is_array()) return fail("no \"moneys\" array");

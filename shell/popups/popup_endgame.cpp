@@ -45,7 +45,9 @@ void Popup_EndGame::Show() {
     }
     GameSave& save = dm->gameSave;
     gm->checkPoint += 1;
-    if (!isLoseItRevive) save.dieCount_levelCur += 1;  // the revive popup counted this death
+    if (!isLoseItRevive)
+        save.dieCount_levelCur =
+            AddClamped(save.dieCount_levelCur, 1);  // the revive popup counted this death
     SetText(txt_Day, "DAY " + std::to_string(save.level + 1));
     TakeBackLentSkins(save);
     if (FirebaseManager* fm = services::Analytics()) fm->total_level(save.totalLevel + 1, isWin);
@@ -258,8 +260,8 @@ void Popup_EndGame::GoToMinigame() {
     GameManager* gm = GameManager::ins.Get();
     if (dm == nullptr || gm == nullptr) return;
     GameSave& save = dm->gameSave;
-    save.playTime += 1;
-    save.playTime_Session += 1;
+    save.playTime = AddClamped(save.playTime, 1);
+    save.playTime_Session = AddClamped(save.playTime_Session, 1);
     const std::string scene = gm->ChooseSceneForCurrentLevel();
     if (FirebaseManager* fm = services::Analytics()) {
         fm->level_start(services::MiniGameNameAt(save.level), save.totalLevel);

@@ -23,7 +23,10 @@ void Popup_Revive::Show() {
         time = kStartTime;
         leaving_ = false;
         isWacthingVideoAds = false;
-        if (DataManager::ins) DataManager::ins->gameSave.dieCount_levelCur += 1;
+        if (DataManager::ins) {
+            int& deaths = DataManager::ins->gameSave.dieCount_levelCur;
+            deaths = AddClamped(deaths, 1);
+        }
         if (MiniGameSession* session = MiniGameSession::Current();
             session && session->onRevivePopupOpened) {
             session->onRevivePopupOpened();

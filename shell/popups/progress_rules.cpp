@@ -31,7 +31,7 @@ bool TakeBack(std::vector<Skin_Save>& skins, int& worn) {
 // Moves on from the current level; the last level stays current until the season wraps.
 void Advance(GameSave& save, int catalogueSize, int& levelMax) {
     save.level = std::min(save.level + 1, std::max(0, catalogueSize - 1));
-    save.totalLevel += 1;
+    save.totalLevel = AddClamped(save.totalLevel, 1);
     save.dieCount_levelCur = 0;
     levelMax = std::max(levelMax, save.level);
 }
@@ -50,10 +50,10 @@ bool TakeBackLentSkins(GameSave& save) {
 
 bool ApplyWin(GameSave& save, int catalogueSize, int& levelMax) {
     const bool last = IsLastLevel(save.level, catalogueSize);
-    save.winMiniGameCount += 1;
+    save.winMiniGameCount = AddClamped(save.winMiniGameCount, 1);
     SetMarker(save, LevelResult::Won);
     Advance(save, catalogueSize, levelMax);
-    save.piggyBank += kPiggyPerWin;
+    save.piggyBank = AddClamped(save.piggyBank, kPiggyPerWin);
     return last;
 }
 
@@ -83,7 +83,7 @@ int FirstOfferableVipHair(const GameSave& save, const std::vector<int>& vipHair,
 
 int ApplySeasonWrap(GameSave& save, const std::vector<int>& vipHair,
                     const std::vector<Data_Skin>& hairCatalogue) {
-    save.victoryAllCount += 1;
+    save.victoryAllCount = AddClamped(save.victoryAllCount, 1);
     if (const int offer = FirstOfferableVipHair(save, vipHair, hairCatalogue); offer >= 0) {
         save.isShowOffer = true;
         save.idOffer = offer;

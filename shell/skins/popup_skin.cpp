@@ -305,7 +305,7 @@ void Popup_Skin::Btn_Buy() {
 void Popup_Skin::Lend(bool hair, int id) {
     Skin_Save* entry = Entry(hair, id);
     if (entry == nullptr) return;
-    entry->amountVideAds += 1;
+    entry->amountVideAds = AddClamped(entry->amountVideAds, 1);
     entry->isUnlock = true;
     ClickToSkin(hair, id);
     const bool watched = !(GameManager::ins && GameManager::ins->isSkipAds);

@@ -78,7 +78,8 @@ TEST(GameSaveJson, MissingKeysKeepDefaultsAndWrongTypesAreReported) {
     EXPECT_FALSE(save->isVibrate);
     EXPECT_EQ(save->volumeMusic, 80);
     EXPECT_TRUE(save->isNew);
-    EXPECT_EQ(problems, (std::vector<std::string>{"level"}));
+    EXPECT_EQ(problems, (std::vector<std::string>{"level", "isNew"}))
+        << "every record written has isNew: its absence is damage";
 }
 
 TEST(GameSaveJson, TextThatIsNotARecordIsRefused) {

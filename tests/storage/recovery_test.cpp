@@ -154,15 +154,16 @@ TEST(PreferenceRecovery, MissingMainFileFallsBackToTheBackup) {
     EXPECT_TRUE(FilesStartingWith(folder.Path(), kDamagedMain).empty());
 }
 
-TEST(PreferenceRecovery, UnsupportedEntriesAreSkippedWithAWarning) {
+TEST(PreferenceRecovery, UnsupportedEntriesAreSkippedAndTheFileIsCopiedAside) {
     TempFolder folder;
-    WriteFile(folder / "prefs.json",
-              R"({"a": null, "b": [1, 2], "c": {"d": 1}, "e": true, "name": "Ash", "level": 3})");
+    const std::string original =
+        R"({"a": null, "b": [1, 2], "c": {"d": 1}, "e": true, "name": "Ash", "level": 3})";
+    WriteFile(folder / "prefs.json", original);
 
     Log::Capture capture;
     std::optional<PreferenceStore> store = PreferenceStore::Open(folder.Path());
     ASSERT_TRUE(store);
-    EXPECT_EQ(capture.Count(LogLevel::Error), 0);
+    EXPECT_EQ(capture.Count(LogLevel::Error), 1) << "one line names the copy";
     EXPECT_EQ(capture.Count(LogLevel::Warning), 4);
     for (const char* key : {"\"a\"", "\"b\"", "\"c\"", "\"e\""}) {
         EXPECT_TRUE(capture.Contains(key)) << key;
@@ -170,7 +171,14 @@ TEST(PreferenceRecovery, UnsupportedEntriesAreSkippedWithAWarning) {
     EXPECT_EQ(store->GetString("name"), "Ash");
     EXPECT_EQ(store->GetInt("level"), 3);
     EXPECT_FALSE(store->HasKey("a"));
-    EXPECT_TRUE(FilesStartingWith(folder.Path(), kDamagedMain).empty());
+    EXPECT_EQ(store->SkippedNestedJson("b"), "[1,2]");
+    EXPECT_EQ(store->SkippedNestedJson("c"), R"({"d":1})");
+    EXPECT_EQ(store->SkippedNestedJson("name"), std::nullopt);
+    EXPECT_TRUE(store->HoldsBackup()) << "the table lost entries";
+    EXPECT_EQ(ReadFile(folder / "prefs.json"), original) << "the file itself stays in place";
+    const auto copies = FilesStartingWith(folder.Path(), kDamagedMain);
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(ReadFile(copies[0]), original);
 }
 
 TEST(PreferenceRecovery, MissingFolderIsCreatedWithItsParents) {
