@@ -150,8 +150,9 @@ void BuildLoadingForm(engine::World& world, SceneManager& nav, engine::Transform
     engine::Image& overlay =
         ui::CreateImage(world, "LoadingAds", root.transform(), {0, 0}, {0, 0}, {0, 0, 0, 0.75f});
     RectOf(overlay).Stretch();
-    engine::Text& waiting = ui::CreateText(world, "Text", overlay.transform(), "Loading video...");
+    engine::Text& waiting = ui::CreateText(world, "Text", overlay.transform(), "Loading");
     waiting.fontSize = 56;
+    waiting.gameObject().AddComponent<UILoadingText>();
     RectOf(waiting).Stretch();
     form.obj_LoadingAds = engine::Ref<engine::GameObject>(overlay.gameObject());
     overlay.gameObject().SetActive(false);

@@ -42,7 +42,11 @@ int Form_Home::AIPlayerCount(int level, int listLength) {
 }
 
 int Form_Home::CoinsDue(int piggyBank) {
-    return piggyBank > 0 ? piggyBank / 100 * 2 : 0;
+    return piggyBank > 0 ? std::min(piggyBank / kMoneyPerCoin, kJarCoins) : 0;
+}
+
+float Form_Home::JarFill(int piggyBank) {
+    return static_cast<float>(CoinsDue(piggyBank)) / static_cast<float>(kJarCoins);
 }
 
 std::string Form_Home::OfferCaption(int victoryAllCount) {
@@ -111,6 +115,7 @@ void Form_Home::Show() {
 }
 
 void Form_Home::ShowPiggyBank(int level, int piggyBank) {
+    if (MySlider* gauge = piggyGauge.Get()) gauge->SetValue(level == 0 ? 0.0f : JarFill(piggyBank));
     PiggyBankControl* bank = piggyBankControl.Get();
     piggyBank_Case = 0;
     if (bank == nullptr) return;

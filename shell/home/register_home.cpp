@@ -118,7 +118,7 @@ void BuildHomeForm(engine::World& world, SceneUi& scene, const engine::Template&
     engine::Image& piggyBack =
         ui::CreateImage(world, "PiggyBank", b, {0, 0}, {300, 90}, {0.93f, 0.16f, 0.45f, 0.85f});
     piggyBack.raycastTarget = false;
-    Anchor(piggyBack, {0.5f, 0.5f}, {300, -575}, {260, 80});
+    Anchor(piggyBack, {0.5f, 0.5f}, {300, -490}, {260, 80});
     engine::Text& piggy = MakeLabel(world, piggyBack.transform(),
                                     {.name = "txt_PiggyBank",
                                      .text = "0$",
@@ -128,6 +128,31 @@ void BuildHomeForm(engine::World& world, SceneUi& scene, const engine::Template&
                                      .bold = true,
                                      .anchor = {0.5f, 0.5f}});
     form.txt_PiggyBank = engine::Ref<engine::Text>(piggy);
+
+    // The jar's gauge above the balance: a bar that fills and a dial whose needle turns.
+    engine::Image& track =
+        ui::CreateImage(world, "PiggyGauge", b, {0, 0}, {200, 26}, {0, 0, 0, 0.55f});
+    track.raycastTarget = false;
+    Anchor(track, {0.5f, 0.5f}, {330, -420}, {200, 26});
+    engine::Image& fill =
+        ui::CreateImage(world, "Fill", track.transform(), {0, 0}, {200, 26}, palette::kGold);
+    fill.raycastTarget = false;
+    fill.type = engine::Image::Type::Filled;
+    fill.fillMethod = engine::Image::FillMethod::Horizontal;
+    fill.fillAmount = 0;
+    engine::Image& dial =
+        ui::CreateImage(world, "Dial", track.transform(), {-135, 0}, {56, 56}, palette::kPink);
+    dial.raycastTarget = false;
+    engine::Image& needle =
+        ui::CreateImage(world, "Needle", dial.transform(), {0, 0}, {8, 26}, palette::kWhite);
+    needle.raycastTarget = false;
+    RectOf(needle).pivot = {0.5f, 0.0f};
+    MySlider& gauge = track.gameObject().AddComponent<MySlider>();
+    gauge.imgFill = engine::Ref<engine::Image>(fill);
+    SliderHandlePiggy& handle = needle.gameObject().AddComponent<SliderHandlePiggy>();
+    handle.handle_ = engine::Ref<engine::GameObject>(needle.gameObject());
+    gauge.handle = engine::Ref<BaseSliderHandle>(handle);
+    form.piggyGauge = engine::Ref<MySlider>(gauge);
 
     // Buttons, bottom.
     engine::Button& skin = MakeButton(world, b,
