@@ -19,6 +19,7 @@
 #include "shell/shell_services.h"
 #include "shell/skins/player_skin_manager.h"
 #include "shell/skins/popup_skin.h"
+#include "shell/test_ads.h"
 #include "shell/ui_kit.h"
 #include "tests/game/game_fixture.h"
 
@@ -316,6 +317,23 @@ TEST_F(ShellScreensTest, TheAutoplayClosesAnAdByItsXOnceItInvitesTheClose) {
     EXPECT_TRUE(RunUntil(
         [this] { return InScene(kSceneHome) || InScene("RedLightGreenLight_reskin"); }, 30.0))
         << "and played on";
+}
+
+TEST_F(ShellScreensTest, TheAdTestFormIsASceneByNameAndAsksForItsAds) {
+    LaunchHome();
+    auto* ads = running->Get<engine::AdNetwork>();
+    ads->SetAutoClose(false);
+    running->LoadScene(kSceneTestAds);
+    ASSERT_TRUE(RunUntil([this] { return running->activeSceneName() == kSceneTestAds; }, 5.0));
+    Run(1.0);
+    MaxManager::Ins->HideBanner();
+    Run(0.2);
+    ASSERT_FALSE(Overlay()->BannerShown());
+    Click("BtnLoadBanner");
+    EXPECT_TRUE(RunUntil([this] { return Overlay()->BannerShown(); }, 3.0));
+    Click("BtnLoadInter");
+    EXPECT_TRUE(RunUntil([ads] { return ads->IsShowing(); }, 3.0))
+        << "an interstitial with no placement";
 }
 
 }  // namespace
