@@ -20,6 +20,7 @@
 #include "shell/core/data_manager.h"
 #include "shell/core/data_skin.h"
 #include "shell/core/game_save.h"
+#include "shell/demo_pictures.h"
 
 namespace app {
 namespace {
@@ -148,6 +149,27 @@ std::vector<Shot> Shots() {
     };
 }
 
+// The mini-games' own pictures first, made as the game makes them at its first start (a run
+// in each scene), then the screens, which read them (the level map's cards).
+std::vector<Shot> AllShots() {
+    std::vector<Shot> shots;
+    {
+        engine::Engine registry;
+        RegisterGameScenes(registry, game::Pilot::Person);
+        for (const game::MiniGame pictured : game::DemoPictureMaker::Pictured()) {
+            const std::string scene(game::NameOf(pictured));
+            if (!registry.scenes().Contains(scene)) continue;
+            shots.push_back({.file = "demo/" + scene + ".png",
+                             .record = Returning(),
+                             .settle = game::DemoPictureMaker::kShotAt,
+                             .startScene = scene});
+        }
+    }
+    for (Shot& shot : Shots())
+        shots.push_back(std::move(shot));
+    return shots;
+}
+
 bool WriteRecord(const std::filesystem::path& dataDir, const game::GameSave& record) {
     auto store = engine::PreferenceStore::Open(dataDir);
     if (!store) return false;
@@ -210,7 +232,7 @@ bool Take(const Shot& shot, const std::filesystem::path& folder, const engine::R
 }  // namespace
 
 std::size_t ScreenshotCount() {
-    return Shots().size();
+    return AllShots().size();
 }
 
 std::vector<std::string> WriteScreenshotsOfAll(const std::filesystem::path& folder,
@@ -224,10 +246,16 @@ std::vector<std::string> WriteScreenshotsOfAll(const std::filesystem::path& fold
     }
     const std::filesystem::path scratch = std::filesystem::temp_directory_path() /
                                           ("survival-days-shots-" + std::to_string(::getpid()));
+    const std::filesystem::path demo = folder / "demo";
+    std::filesystem::create_directories(demo, error);
+    game::DemoPictureMaker::makeMissing = false;
+    game::DemoPictureMaker::folderOverride = demo;
+    const std::vector<Shot> shots = AllShots();
     // SD_SHOTS (a part of a file name) limits a run to the matching shots, for quick looks.
     const char* only = std::getenv("SD_SHOTS");
-    for (const Shot& shot : Shots()) {
-        if (only != nullptr && shot.file.find(only) == std::string::npos) continue;
+    for (const Shot& shot : shots) {
+        const bool picture = shot.file.starts_with("demo/");
+        if (only != nullptr && !picture && shot.file.find(only) == std::string::npos) continue;
         if (Take(shot, folder, base, scratch)) {
             written.push_back(shot.file);
         } else {

@@ -13,6 +13,7 @@
 #include "shell/core/data_manager.h"
 #include "shell/core/game_manager.h"
 #include "shell/core/sound.h"
+#include "shell/demo_pictures.h"
 #include "shell/form_loading.h"
 #include "shell/scene_manager.h"
 #include "shell/scene_setup.h"
@@ -190,6 +191,9 @@ void BuildRunLongManagers(engine::World& world) {
     ConfigureAds(world, max, appOpen);
     world.CreateObject("FirebaseManager").AddComponent<FirebaseManager>();
     if (world.Find("AdOverlay") == nullptr) AdOverlay::Create(world);
+    engine::GameObject& pictures = world.CreateObject("DemoPictureMaker");
+    world.DontDestroyOnLoad(pictures);
+    pictures.AddComponent<DemoPictureMaker>();
 }
 
 void RegisterShellScenes(engine::Engine& engine) {
