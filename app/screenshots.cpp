@@ -160,9 +160,10 @@ std::vector<Shot> AllShots() {
             const std::string scene(game::NameOf(pictured));
             if (!registry.scenes().Contains(scene)) continue;
             shots.push_back({.file = "demo/" + scene + ".png",
-                             .record = Returning(),
-                             .settle = game::DemoPictureMaker::kShotAt,
-                             .startScene = scene});
+                             .record = game::DemoPictureMaker::PictureRecord(pictured),
+                             .pilot = game::Pilot::Autopilot,
+                             .steps = {Press("Btn_Play")},
+                             .settle = game::DemoPictureMaker::kShotAt});
         }
     }
     for (Shot& shot : Shots())

@@ -2,6 +2,8 @@
 
 #include <stb_image.h>
 
+#include <algorithm>
+#include <fstream>
 #include <system_error>
 
 #include "platform/core/engine.h"
@@ -10,7 +12,10 @@
 #include "platform/render/texture.h"
 #include "platform/services/service_config.h"
 #include "platform/services/url_opener.h"
+#include "platform/storage/player_prefs.h"
+#include "shell/core/data_manager.h"
 #include "shell/core/game_enums.h"
+#include "shell/core/game_manager.h"
 #include "shell/scene_variants.h"
 
 namespace game {
@@ -46,6 +51,21 @@ std::shared_ptr<engine::Texture> ReadPng(const std::filesystem::path& file) {
 }
 
 }  // namespace
+
+GameSave DemoPictureMaker::PictureRecord(MiniGame game) {
+    GameSave record;
+    record.isNew = false;
+    record.starRate = 0;  // asked once already: no rating request over the picture
+    MiniGame placed = game;
+    if (game == MiniGame::MoveStopMove_dark_ios) {
+        placed = MiniGame::MoveStopMove_ios;  // the night variant is the second season's
+        record.victoryAllCount = 1;
+    }
+    const std::vector<MiniGame>& order = GameManager::PlayOrder();
+    const auto at = std::find(order.begin(), order.end(), placed);
+    record.level = at != order.end() ? static_cast<int>(at - order.begin()) : 0;
+    return record;
+}
 
 std::span<const MiniGame> DemoPictureMaker::Pictured() {
     return kPictured;
@@ -128,15 +148,20 @@ void DemoPictureMaker::StartNext() {
         SetEnabled(false);
         return;
     }
-    const std::vector<std::string> argv = {self.string(),
-                                           "--scene",
-                                           scene,
-                                           "--screenshot",
-                                           PictureFile(folder_, scene).string(),
-                                           "--at",
-                                           std::to_string(kShotAt),
-                                           "--data-dir",
-                                           (folder_ / "work" / scene).string()};
+    // The run's own data folder: a returning player's record and no ads.
+    const std::filesystem::path work = folder_ / "work" / scene;
+    std::filesystem::create_directories(work, error);
+    std::ofstream(work / "services.json") << R"({"ads": {"fillRate": 0}})";
+    if (auto store = engine::PreferenceStore::Open(work)) {
+        store->SetString(DataManager::kSaveKey,
+                         ToJson(PictureRecord(kPictured[static_cast<std::size_t>(making_)])));
+        store->Flush();
+    }
+    const std::vector<std::string> argv = {self.string(),  "--autoplay",
+                                           "--scene",      scene,
+                                           "--screenshot", PictureFile(folder_, scene).string(),
+                                           "--at",         std::to_string(kLeadIn + kShotAt),
+                                           "--data-dir",   work.string()};
     if (!engine::SpawnDetached(argv)) {
         engine::Log::Warning("demo pictures: could not start the run for {}", scene);
         StartNext();

@@ -46,7 +46,8 @@ Card_Minigame& MakeCard(engine::World& world, Popup_Levels& popup, engine::Trans
     engine::Image& picture =
         ui::CreateImage(world, "Demo", t, {-kCardWidth * 0.5f + 140, 0}, {240, 150}, {1, 1, 1, 1});
     picture.raycastTarget = false;
-    picture.preserveAspect = true;
+    // The pictures are portrait screens: the card shows their middle band, where the play is.
+    picture.uvRect = {0.0f, 0.30f, 1.0f, 0.35f};
     DemoMinigame& demo = picture.gameObject().AddComponent<DemoMinigame>();
     demo.Img = engine::Ref<engine::Image>(picture);
     demo.listDemo = DemoPictures();
