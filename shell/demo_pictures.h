@@ -20,8 +20,9 @@ namespace game {
 
 class DemoPictureMaker : public engine::Behaviour {
   public:
-    // Off for runs that must not start other programs (the screenshot tool makes its own).
-    static inline bool makeMissing = true;
+    // On only in the game's own program with a window (its main turns it on): the pictures
+    // are made by starting that program again, which tests and tools must never do.
+    static inline bool makeMissing = false;
     // Where the pictures are; the data folder's "demo" folder when empty.
     static inline std::filesystem::path folderOverride;
     static constexpr float kSecondsPerPicture = 90.0f;  // a run that takes longer is given up
