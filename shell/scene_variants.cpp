@@ -45,10 +45,6 @@ void checkPlatform::Start() {
     if (platform == DevicePlatform::IPhone) SetActiveRef(random, true);
 }
 
-void RandomScene::Start() {
-    Activate(candies, PickSeasonEntry(Season()));
-}
-
 void LoadSceneTimer::Start() {
     SetActiveRef(lobby, true);
     for (const auto& candy : candies)

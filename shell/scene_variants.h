@@ -3,7 +3,9 @@
 // or time, and the picture of the coming mini-game.
 //
 // The season rule of RandomScene and LoadSceneTimer: the first season draws from entries 0..2,
-// later seasons from 3..5. LoadSceneTrigger draws from 0..5 in the first season.
+// later seasons from 3..5. LoadSceneTrigger draws from 0..5 in the first season. RandomScene
+// itself lives with the one mini-game whose scene has it (the candy carving), which draws by
+// the same rule.
 
 #include <memory>
 #include <vector>
@@ -32,12 +34,6 @@ class checkPlatform : public engine::Behaviour {
     engine::Ref<engine::GameObject> lobby, random;
     // Set by tests; the running platform otherwise.
     DevicePlatform platform = CurrentDevicePlatform();
-    void Start() override;
-};
-
-class RandomScene : public engine::Behaviour {
-  public:
-    std::vector<engine::Ref<engine::GameObject>> candies;
     void Start() override;
 };
 

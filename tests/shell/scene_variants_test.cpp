@@ -94,20 +94,6 @@ class SceneVariantsTest : public ShellTest {
     }
 };
 
-TEST_F(SceneVariantsTest, RandomSceneActivatesOneEntryOfItsSeason) {
-    for (const int season : {0, 2}) {
-        Launch();
-        save().victoryAllCount = season;
-        auto candies = Entries(6);
-        auto& scene = world().CreateObject("Variant").AddComponent<RandomScene>();
-        scene.candies = candies;
-        Run(0.05);
-        const std::vector<int> on = ActiveOnes(candies);
-        ASSERT_EQ(on.size(), 1u) << "season " << season;
-        EXPECT_EQ(on.front() >= 3, season > 0) << "season " << season << " entry " << on.front();
-    }
-}
-
 TEST_F(SceneVariantsTest, LoadSceneTimerShowsTheLobbyThenAnEntryAfterItsDelay) {
     Launch();
     auto candies = Entries(6);
