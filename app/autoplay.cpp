@@ -69,13 +69,34 @@ bool Autoplay::Visible(const std::string& name) const {
 bool Autoplay::Press(const std::vector<std::string>& names) {
     for (const std::string& name : names) {
         if (!Visible(name)) continue;
-        engine::ScriptedInput::Install(engine_).ClickElement(name);
+        if (settings_.role == AutoplayRole::Play) {
+            engine::ScriptedInput::Install(engine_).ClickElement(name);
+        }
         nextActionAt_ = Now() + settings_.actionGap;
         return true;
     }
     // Looking for a button searches the UI: look again a little later, not every frame.
     nextActionAt_ = Now() + kPollGap;
     return false;
+}
+
+void Autoplay::PressBack() {
+    if (settings_.role == AutoplayRole::Play) engine::ScriptedInput::Install(engine_).PressBack();
+}
+
+void Autoplay::Observe() {
+    // Only the end popup matters: it tells the level's result.
+    game::SceneManager* nav = game::SceneManager::ins.Get();
+    if (nav == nullptr) return;
+    if (nav->Id() != navigator_) {
+        navigator_ = nav->Id();
+        OnNewScene();
+    }
+    game::PopupEndGameBase* end = nav->popup_EndGame.Get();
+    if (IsShowing(end) && !resultRecorded_) {
+        resultRecorded_ = true;
+        Record(end->isWin, engine_.activeSceneName());
+    }
 }
 
 void Autoplay::OnNewScene() {
@@ -109,6 +130,10 @@ void Autoplay::Finish(const std::string& why) {
 
 void Autoplay::Step() {
     if (finished_) return;
+    if (settings_.role == AutoplayRole::Observe) {
+        Observe();
+        return;
+    }
     const double now = Now();
     if (lastProgress_ == 0) lastProgress_ = now;
     if (now - lastProgress_ > settings_.stallSeconds) {
@@ -164,7 +189,7 @@ void Autoplay::Step() {
     if (scene == game::kSceneHome) {
         if (IsShowing(nav->popup_Offer.Get()) || IsShowing(nav->popup_Rate.Get())) {
             // An offer or a rating request covers the home screen: the back key declines it.
-            engine::ScriptedInput::Install(engine_).PressBack();
+            PressBack();
             nextActionAt_ = now + settings_.actionGap;
             return;
         }
@@ -181,7 +206,7 @@ void Autoplay::Step() {
     // A mini-game scene: its autopilot plays; the player only answers the shell's popups.
     if (IsShowing(nav->popup_Rate.Get())) {
         // Asked to rate: the back key closes it, as a player would.
-        engine::ScriptedInput::Install(engine_).PressBack();
+        PressBack();
         nextActionAt_ = now + settings_.actionGap;
         return;
     }
@@ -205,6 +230,15 @@ void Autoplay::Step() {
             Press(b.giveUp);  // once per level; the countdown gives up too
         }
     }
+}
+
+void InstallLevelReporter(engine::Engine& engine, const engine::RunOptions& options,
+                          AutoplayRole role) {
+    AutoplaySettings settings;
+    settings.role = role;
+    settings.levels = options.levels;
+    settings.scene = options.scene;
+    Autoplay::Install(engine, std::move(settings));
 }
 
 void InstallAutoplay(engine::Engine& engine, const engine::RunOptions& options) {

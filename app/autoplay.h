@@ -31,7 +31,12 @@ struct AutoplayButtons {
     std::vector<std::string> winAllContinue = {"BtnNext"};
 };
 
+// What the player does: play (press the buttons), mirror a recorded autoplay (every decision but
+// no input: the replay feeds the recorded presses), or only observe and report the levels.
+enum class AutoplayRole { Play, Mirror, Observe };
+
 struct AutoplaySettings {
+    AutoplayRole role = AutoplayRole::Play;
     std::optional<int> levels;  // stop after this many levels
     std::string scene;          // play only this mini-game, once
     AutoplayButtons buttons;
@@ -66,6 +71,8 @@ class Autoplay : public engine::Subsystem {
 
   private:
     bool Press(const std::vector<std::string>& names);
+    void PressBack();
+    void Observe();
     bool Visible(const std::string& name) const;
     void OnNewScene();
     void Record(bool won, const std::string& miniGame);
@@ -89,6 +96,11 @@ class Autoplay : public engine::Subsystem {
     double nextActionAt_ = 0;
     double lastProgress_ = 0;
 };
+
+// The player in a role that presses nothing (a replay's mirror of a recorded autoplay, or an
+// observer that only reports the levels), with the run's level limits.
+void InstallLevelReporter(engine::Engine& engine, const engine::RunOptions& options,
+                          AutoplayRole role);
 
 // Installs the player when options.autoplay is set (else does nothing). Call it after the
 // engine's subsystems are installed and before the first frame.

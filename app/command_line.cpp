@@ -15,6 +15,10 @@
 
 namespace app {
 
+const char* Version() {
+    return SD_VERSION;
+}
+
 std::filesystem::path DefaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg != '\0') {
         return std::filesystem::path(xdg) / "survival-days";
@@ -68,6 +72,9 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
     ParsedCommandLine parsed;
     engine::RunOptions& o = parsed.options;
     CLI::App cli{"Survival Days: eight survival contests, one season at a time.", "survival-days"};
+    cli.set_version_flag("--version", std::string("survival-days ") + SD_VERSION);
+    cli.footer("Data folder (saves, settings): " + DefaultDataDir().string() +
+               " unless --data-dir says otherwise.\n");
     // Numbers are taken as text and checked here, so that every range error is one short line.
     std::string frames, seconds, at, levels, dataDir;
 
@@ -84,6 +91,11 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
         cli.add_option("--at", at, "Seconds of game loop before the screenshot (default 0)")
             ->needs(shot);
 
+    auto* record = cli.add_option("--record", parsed.recordFile,
+                                  "Record the run (seed, starting save, every input) into FILE");
+    cli.add_option("--replay", parsed.replayFile,
+                   "Play back a recording from its own starting save (in a scratch folder)")
+        ->excludes(record);
     cli.add_option("--screenshots-of-all", parsed.screenshotsOfAll,
                    "Write a PNG of every screen into this folder (offscreen), then stop");
     cli.add_flag("--autoplay", o.autoplay,
@@ -110,6 +122,9 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
     } catch (const CLI::CallForHelp& e) {
         parsed.exitCode = cli.exit(e);
         return parsed;
+    } catch (const CLI::CallForVersion& e) {
+        parsed.exitCode = cli.exit(e);
+        return parsed;
     } catch (const CLI::ParseError& e) {
         return fail(e.what());
     }
@@ -131,6 +146,7 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
         if (auto error = ParseCount("--levels", levels, 1, kMaxLevels, count)) return fail(*error);
         o.levels = static_cast<int>(count);
     }
+    parsed.dataDirGiven = dataDirOption->count() > 0;
     if (dataDirOption->count() > 0 && dataDir.empty()) {
         // An empty folder name would silently mean the player's own save.
         return fail("--data-dir needs a folder name (leave the option out for the default)");

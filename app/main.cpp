@@ -12,11 +12,13 @@
 #include "app/exit_codes.h"
 #include "app/game_scenes.h"
 #include "app/monkey.h"
+#include "app/replay.h"
 #include "app/save_notice.h"
 #include "app/screenshots.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
+#include "platform/core/wall_clock.h"
 #include "platform/storage/folder_lock.h"
 #include "platform/storage/player_prefs.h"
 #include "shell/core/game_enums.h"
@@ -50,7 +52,7 @@ int FinalExitCode(engine::Engine& engine, int driverCode) {
 int main(int argc, char** argv) {
     app::ParsedCommandLine parsed = app::ParseCommandLine(argc, argv);
     if (parsed.exitCode) return *parsed.exitCode;
-    const engine::RunOptions& options = parsed.options;
+    engine::RunOptions options = parsed.options;
     if (!parsed.screenshotsOfAll.empty()) {
         const std::vector<std::string> written =
             app::WriteScreenshotsOfAll(parsed.screenshotsOfAll, options);
@@ -58,6 +60,35 @@ int main(int argc, char** argv) {
             std::cout << "wrote "
                       << (std::filesystem::path(parsed.screenshotsOfAll) / file).string() << "\n";
         return written.size() == app::ScreenshotCount() ? app::kExitOk : app::kExitFailed;
+    }
+
+    // A replay runs from its own starting save in a scratch folder, with its seed and choices.
+    std::optional<app::Replay> replay;
+    app::ScratchFolder replayFolder;
+    if (!parsed.replayFile.empty()) {
+        std::string why;
+        replay = app::LoadReplay(parsed.replayFile, &why);
+        if (!replay) {
+            std::cerr << "survival-days: cannot replay " << why << "\n";
+            return app::kExitBadArguments;
+        }
+        if (replay->header.version != app::Version()) {
+            std::cerr << "survival-days: " << parsed.replayFile << " was recorded by version "
+                      << replay->header.version << "; this is version " << app::Version()
+                      << ", which may play it differently. Replay it with that version.\n";
+            return app::kExitBadArguments;
+        }
+        if (!replayFolder.Make(replay->header.files, &why,
+                               parsed.dataDirGiven ? options.dataDir : std::filesystem::path())) {
+            std::cerr << "survival-days: cannot replay: " << why << "\n";
+            return app::kExitFailed;
+        }
+        options.dataDir = replayFolder.path();
+        options.seed = replay->header.seed;
+        options.scene = replay->header.scene;
+        options.levels = replay->header.levels;
+        options.autoplay = false;  // the recording holds every press the autoplay made
+        engine::WallClock::Override([clock = replay->header.clock] { return clock; });
     }
 
     if (options.autoplay && !options.scene.empty()) {
@@ -92,6 +123,21 @@ int main(int argc, char** argv) {
         return app::kExitFailed;
     }
 
+    // A recording starts from the data folder as it is now; the calendar stands still at this
+    // moment in both the recording and its replay.
+    app::ReplayHeader header;
+    if (!parsed.recordFile.empty()) {
+        header.version = app::Version();
+        header.seed = options.seed;
+        header.autoplay = options.autoplay;
+        header.careless = parsed.careless;
+        header.scene = options.scene;
+        header.levels = options.levels;
+        header.clock = engine::WallClock::Now();
+        header.files = app::ReadStartFiles(options.dataDir);
+        engine::WallClock::Override([clock = header.clock] { return clock; });
+    }
+
     engine::Engine engine;
     engine::Random::InitState(options.seed);
     engine::Preferences::Install(engine, std::move(*store));
@@ -100,6 +146,23 @@ int main(int argc, char** argv) {
     if (options.autoplay) pilot = parsed.careless ? game::Pilot::Careless : game::Pilot::Autopilot;
     app::RegisterGameScenes(engine, pilot);
     app::InstallAutoplay(engine, options);
+    if (!parsed.recordFile.empty()) {
+        std::string why;
+        if (app::Recorder::Start(engine, parsed.recordFile, header, &why) == nullptr) {
+            std::cerr << "survival-days: " << why << "\n";
+            return app::kExitFailed;
+        }
+        // A person's run reports its levels too, so its replay can be compared line by line.
+        if (!options.autoplay)
+            app::InstallLevelReporter(engine, options, app::AutoplayRole::Observe);
+    }
+    if (replay) {
+        const app::AutoplayRole role =
+            replay->header.autoplay ? app::AutoplayRole::Mirror : app::AutoplayRole::Observe;
+        app::InstallLevelReporter(engine, options, role);
+        app::Replayer& replayer = engine.Emplace<app::Replayer>(engine, std::move(*replay));
+        options.frameStepOf = [&replayer](std::int64_t frame) { return replayer.StepOf(frame); };
+    }
     app::InstallMonkey(engine, parsed.monkey, options);
     app::InstallSaveFailureNotice(engine);
 

@@ -76,6 +76,10 @@ std::vector<Shot> Shots() {
              s.isShowOffer = true;
          }),
          .steps = {WaitFor("BtnVideoAds")}},
+        {.file = "race_start.png",
+         .record = Returning(),
+         .steps = {Press("Btn_Play")},
+         .settle = 1.5},
         {.file = "race_green.png",
          .record = Returning(),
          .pilot = game::Pilot::Autopilot,
@@ -98,6 +102,14 @@ std::vector<Shot> Shots() {
          .record = Returning(),
          .pilot = game::Pilot::Careless,
          .steps = {Press("Btn_Play"), Press("BtnLoseIt"), WaitFor("BtnRetry")}},
+        {.file = "tug_of_war.png", .record = Returning([](game::GameSave& s) { s.level = 2; }),
+         .pilot = game::Pilot::Autopilot, .steps = {Press("Btn_Play")}, .settle = 9.0},
+        {.file = "craft_runner.png", .record = Returning([](game::GameSave& s) { s.level = 4; }),
+         .pilot = game::Pilot::Autopilot, .steps = {Press("Btn_Play")}, .settle = 5.0},
+        {.file = "glass_bridge.png", .record = Returning([](game::GameSave& s) { s.level = 6; }),
+         .pilot = game::Pilot::Autopilot, .steps = {Press("Btn_Play")}, .settle = 12.0},
+        {.file = "team_up.png", .record = Returning([](game::GameSave& s) { s.level = 8; }),
+         .pilot = game::Pilot::Autopilot, .steps = {Press("Btn_Play")}, .settle = 12.0},
         {.file = "season_end.png",
          .record = Returning([](game::GameSave& s) {
              s.level = 8;  // the season's last level

@@ -1,9 +1,9 @@
 #pragma once
 // --screenshots-of-all DIR: one PNG of every screen of the game, each from a fresh start of the
 // assembled game offscreen over a record made for it (in a scratch data folder, never the
-// player's): the first-launch choice, home, skins, settings, level map, offer, the race on
-// green, its revive, win and loss popups, the rating popup, the season's end and the
-// transition screen.
+// player's): the first-launch choice, home, skins, settings, level map, offer, the race's
+// start hint, the race on green, its revive, win and loss popups, the rating popup, the season's
+// end and the transition screen.
 
 #include <filesystem>
 #include <string>

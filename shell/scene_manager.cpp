@@ -202,6 +202,16 @@ void SceneManager::ShowSimple(engine::Ref<PopupBase>& slot, const engine::Templa
     if (PopupBase* popup = Prepare(slot, prefab, what)) popup->Show();
 }
 
+bool SceneManager::AnyPopupShowing() const {
+    const engine::GameObject* canvas = popupCanvas.Get();
+    if (canvas == nullptr) return false;
+    for (const engine::Transform* child : canvas->transform().children()) {
+        const auto* popup = child->gameObject().GetComponent<PopupBase>();
+        if (popup != nullptr && child->gameObject().activeSelf()) return true;
+    }
+    return false;
+}
+
 void SceneManager::ShowPopup_EndGame(bool isWin, bool isLoseItRevive) {
     if (PopupEndGameBase* open = popup_EndGame.Get(); open && open->gameObject().activeSelf()) {
         return;  // a second report while it shows is ignored

@@ -48,6 +48,8 @@ class SceneManager : public engine::Behaviour {
     void BlockInput(float second);
     void BlockInput(bool isBlock);
     bool IsInputBlocked() const;
+    // Whether any popup of this scene is showing.
+    bool AnyPopupShowing() const;
 
     // The scene's mini-game contract (result, revive, rank).
     MiniGameSession& session() { return session_; }

@@ -1,6 +1,10 @@
 #include "shell/ui_kit.h"
 
 #include "common/ui_helpers.h"
+
+#include <cmath>
+
+#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
 #include "platform/ui/button.h"
@@ -45,6 +49,7 @@ engine::Text& MakeLabel(engine::World& world, engine::Transform& parent, LabelDe
     label.color = desc.color;
     label.bold = desc.bold;
     label.raycastTarget = desc.raycastTarget;
+    label.outlineWidth = desc.outline;
     return label;
 }
 
@@ -75,6 +80,53 @@ void AddAdBadge(engine::World& world, engine::Button& button) {
     ad.fontSize = 40;
     ad.bold = true;
     ad.color = {0.15f, 0.1f, 0.05f, 1};
+}
+
+void Pulse::Update() {
+    clock_ += static_cast<float>(engine::Time::unscaledDeltaTime()) * speed;
+    const float scale = 1.0f + amount * std::sin(clock_);
+    transform().SetLocalScale({scale, scale, 1});
+}
+
+void ConfettiRain::OnEnable() {
+    clock_ = 0;
+}
+
+void ConfettiRain::Update() {
+    clock_ += static_cast<float>(engine::Time::unscaledDeltaTime());
+    if (clock_ > seconds) {
+        gameObject().SetActive(false);
+        return;
+    }
+    const auto& pieces = transform().children();
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        engine::RectTransform* rect = GetRectTransform(pieces[i]->gameObject());
+        if (rect == nullptr) continue;
+        // Each piece starts at its own height above the top and falls at its own pace.
+        const float k = static_cast<float>(i);
+        const float start = 1100.0f + 53.0f * std::fmod(k * 7.0f, 13.0f);
+        const float pace = fallSpeed * (0.75f + 0.05f * std::fmod(k * 3.0f, 10.0f));
+        const float column = -500.0f + 1000.0f * std::fmod(k * 0.618f, 1.0f);
+        rect->anchoredPosition = {column + 40.0f * std::sin(clock_ * 3.0f + k),
+                                  start - pace * clock_};
+        pieces[i]->SetLocalEulerAngles({0, 0, std::fmod(clock_ * 360.0f + k * 40.0f, 360.0f)});
+    }
+}
+
+engine::GameObject& MakeConfetti(engine::World& world, engine::Transform& parent, int pieces) {
+    engine::RectTransform& root = ui::CreateElement(world, "Confetti", parent);
+    root.Stretch();
+    const engine::Vec4 colours[] = {palette::kPink,  palette::kGold,   palette::kTeal,
+                                    palette::kGreen, palette::kOrange, palette::kWhite};
+    for (int i = 0; i < pieces; ++i) {
+        const Vec2 size = i % 3 == 0 ? Vec2{22, 34} : Vec2{28, 18};
+        engine::Image& piece = ui::CreateImage(world, "Piece", root.transform(), {0, 2000}, size,
+                                               colours[static_cast<std::size_t>(i) % 6]);
+        piece.raycastTarget = false;
+    }
+    root.gameObject().AddComponent<ConfettiRain>();
+    root.gameObject().SetActive(false);
+    return root.gameObject();
 }
 
 void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/core/behaviour.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
 
@@ -46,6 +47,7 @@ struct LabelDesc {
     bool bold = false;
     engine::Vec2 anchor{0.5f, 0.5f};  // where `at` is measured from, in the parent (0..1)
     bool raycastTarget = false;       // labels let touches through unless asked
+    float outline = 0;                // a dark outline this wide, for text over the 3D scene
 };
 
 struct ButtonDesc {
@@ -79,6 +81,34 @@ std::function<void()> CallOn(T& target, void (T::*operation)()) {
         if (T* t = self.Get()) (t->*operation)();
     };
 }
+
+// Pulses its object's scale on real time (a hint that asks to be touched).
+class Pulse : public engine::Behaviour {
+  public:
+    float amount = 0.12f;  // of the size, each way
+    float speed = 5.0f;    // radians a second
+    void Update() override;
+
+  private:
+    float clock_ = 0;
+};
+
+// Confetti that falls from above the top of its parent, sways and turns, on real time, for
+// `seconds`; then its object hides. The children of its object are the pieces.
+class ConfettiRain : public engine::Behaviour {
+  public:
+    float seconds = 2.5f;
+    float fallSpeed = 900.0f;  // reference units a second
+    void OnEnable() override;
+    void Update() override;
+
+  private:
+    float clock_ = 0;
+};
+
+// A shower of `pieces` confetti in the palette's colours over the whole of `parent`, hidden
+// until SetActive(true) starts it.
+engine::GameObject& MakeConfetti(engine::World& world, engine::Transform& parent, int pieces = 40);
 
 // Shows or hides an object behind a weak reference, if it is still there.
 void SetActive(const engine::Ref<engine::GameObject>& object, bool active);

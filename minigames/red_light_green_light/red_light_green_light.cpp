@@ -12,6 +12,7 @@
 #include "platform/core/random.h"
 #include "platform/input/input.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/ui/canvas_group.h"
 #include "shell/core/data_manager.h"
 #include "shell/core/game_manager.h"
 #include "shell/core/sound.h"
@@ -184,7 +185,8 @@ void RedLightGreenLight::ReportEnd(bool isWin) {
 }
 
 void RedLightGreenLight::ReportPlayerWin() {
-    if (endReportCount > 0) return;
+    if (endReportCount > 0 || isCelebrating) return;
+    isCelebrating = true;
     if (RlglGamePlayForm* f = form.Get()) {
         int finished = 0;
         for (std::size_t i = 1; i < listAllPlayer.size(); ++i) {
@@ -192,8 +194,14 @@ void RedLightGreenLight::ReportPlayerWin() {
             if (p != nullptr && !p->IsDead() && HasCrossed(*p, zMax)) ++finished;
         }
         f->SetRank(1 + finished);
+        // The doll and the player's win pose stay in view: the signs and the clock step aside
+        // and confetti falls, then the end popup opens.
+        f->ShowCelebration();
     }
-    ReportEnd(true);
+    const engine::Ref<RedLightGreenLight> self(this);
+    Timer::Schedule(*this, rlgl::kWinCelebration, [self] {
+        if (self) self->ReportEnd(true);
+    });
 }
 
 void RedLightGreenLight::OnPlayerDied() {
@@ -279,9 +287,15 @@ void Tutorial::Start() {
 
 void Tutorial::Update() {
     if (amountRelease > 2) return;
-    if (SceneManager::ins && SceneManager::ins->IsInputBlocked()) return;
     RedLightGreenLight* m = match.Get();
     engine::GameObject* hint = obj_All.Get();
+    // Never over the red light or a popup: there it would say the wrong thing.
+    if (auto* group = hint != nullptr ? hint->GetComponent<engine::CanvasGroup>() : nullptr) {
+        const bool red = m != nullptr && m->doll && m->doll->state == Doll_State::TurnOn;
+        const bool popup = SceneManager::ins && SceneManager::ins->AnyPopupShowing();
+        group->alpha = red || popup ? 0.0f : 1.0f;
+    }
+    if (SceneManager::ins && SceneManager::ins->IsInputBlocked()) return;
     if (engine::Input::GetMouseButtonDown(0)) {
         ++amountRelease;
         if (hint != nullptr) hint->SetActive(false);

@@ -46,6 +46,7 @@ class RedLightGreenLight : public engine::Behaviour {
 
     // What the match told the shell (the end at most once).
     int endReportCount = 0;
+    bool isCelebrating = false;  // the player crossed the line; the end popup follows
     bool lastEndWin = false;
     int reviveOfferCount = 0;
 

@@ -23,9 +23,12 @@ class RlglGamePlayForm : public Form_GamePlay {
     engine::Ref<engine::GameObject> obj_TurnCue;  // "TURNING" with a raised hand: stop now
     engine::Ref<engine::GameObject> obj_EffectRedLight, obj_EffectDie;
     engine::Ref<RedLightGreenLight> redLightGreenLight;
+    engine::Ref<engine::GameObject> obj_ClockPanel, obj_Confetti;
 
     void SetClock(int seconds);
     void SetClockWarning();
+    // The win at the line: the signs and the clock step aside, confetti falls.
+    void ShowCelebration();
 };
 
 }  // namespace game

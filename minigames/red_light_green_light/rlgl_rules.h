@@ -38,6 +38,7 @@ inline constexpr float kSingDelay = 0.2f;      // green light: wait before the s
 inline constexpr float kTurnGrace = 0.5f;      // red light: the head turns, nobody is caught
 inline constexpr float kTimeTurnOnMin = 2.6f;  // watching window, drawn per red light
 inline constexpr float kTimeTurnOnMax = 3.3f;
+inline constexpr float kWinCelebration = 1.2f;  // seconds of confetti before the end popup
 inline constexpr float kCatchSpeed = 2.0f;      // units per second; at or below it is standing
 inline constexpr float kFirstKillDelay = 0.3f;  // after the watching window opens
 inline constexpr float kNextKillDelay = 0.15f;  // between two queued contestants

@@ -30,6 +30,7 @@
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/text3d.h"
+#include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
@@ -242,6 +243,7 @@ RlglGamePlayForm& BuildForm(engine::World& world, SceneUi& scene, FormUI id) {
     RectOf(clockPanel).SetAnchors({0.5f, 1}, {0.5f, 1});
     clockPanel.raycastTarget = false;
     clockPanel.transform().SetAsFirstSibling();
+    form.obj_ClockPanel = engine::Ref<engine::GameObject>(clockPanel.gameObject());
     if (engine::Text* clock = form.txt_Time.Get()) {
         clock->fontSize = 110;
         clock->text = "00:30";
@@ -285,24 +287,46 @@ RlglGamePlayForm& BuildForm(engine::World& world, SceneUi& scene, FormUI id) {
     engine::RectTransform& hint =
         ui::CreateElement(world, "Hint", root.transform(), {0, 420}, {900, 400});
     hint.SetAnchors({0.5f, 0}, {0.5f, 0});
-    engine::Image& finger =
-        ui::CreateImage(world, "Finger", hint.transform(), {0, 60}, {150, 150}, {1, 1, 1, 0.85f});
-    finger.raycastTarget = false;
-    engine::Text& hold = MakeLabel(world, hint.transform(),
-                                   {.name = "HoldToRun",
-                                    .text = "HOLD TO RUN",
-                                    .size = {900, 130},
-                                    .fontSize = 84,
-                                    .bold = true});
-    RectOf(hold).anchoredPosition = {0, -110};
-    engine::Text& stop = MakeLabel(world, hint.transform(),
-                                   {.name = "ReleaseToStop",
-                                    .text = "LET GO TO STOP",
-                                    .size = {900, 90},
-                                    .fontSize = 52,
-                                    .bold = true});
-    RectOf(stop).anchoredPosition = {0, -200};
+    hint.gameObject().AddComponent<engine::CanvasGroup>();  // hidden on red light and popups
+    // A pointing hand that pulses: a palm, a raised index finger and a thumb, white with a dark
+    // edge so it reads on the sand.
+    engine::RectTransform& hand =
+        ui::CreateElement(world, "Hand", hint.transform(), {0, 90}, {160, 200});
+    hand.gameObject().AddComponent<Pulse>();
+    struct Piece {
+        const char* name;
+        Vec2 at, size;
+    };
+    const Piece pieces[] = {{"Palm", {0, -30}, {96, 90}},
+                            {"Index", {-30, 45}, {30, 90}},
+                            {"Thumb", {50, -15}, {28, 56}}};
+    for (const bool edge : {true, false}) {
+        for (const Piece& piece : pieces) {
+            engine::Image& part =
+                ui::CreateImage(world, edge ? "Edge" : piece.name, hand.transform(), piece.at,
+                                piece.size + (edge ? Vec2{12, 12} : Vec2{0, 0}),
+                                edge ? Vec4{0.08f, 0.08f, 0.12f, 1} : Vec4{1, 1, 1, 1});
+            part.raycastTarget = false;
+        }
+    }
+    MakeLabel(world, hint.transform(),
+              {.name = "HoldToRun",
+               .text = "HOLD TO RUN",
+               .at = {0, -80},
+               .size = {900, 130},
+               .fontSize = 84,
+               .bold = true,
+               .outline = 5});
+    MakeLabel(world, hint.transform(),
+              {.name = "ReleaseToStop",
+               .text = "LET GO TO STOP",
+               .at = {0, -170},
+               .size = {900, 90},
+               .fontSize = 52,
+               .bold = true,
+               .outline = 4});
     form.obj_Hint = engine::Ref<engine::GameObject>(hint.gameObject());
+    form.obj_Confetti = engine::Ref<engine::GameObject>(MakeConfetti(world, root.transform()));
     form.soundLast10Serconds = engine::Ref<SoundObject>(
         Sound(world, "SoundLast10Seconds", &root.transform(), {"countdown_beep"}));
     return form;

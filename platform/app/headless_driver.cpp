@@ -20,7 +20,7 @@ int RunHeadless(Engine& engine, const RunOptions& options) {
         Log::Info("Running headless until the game quits (--frames or --seconds stop earlier)");
     }
     for (std::int64_t frame = 0; frameLimit < 0 || frame < frameLimit; ++frame) {
-        engine.Frame(options.frameStep);
+        engine.Frame(options.frameStepOf ? options.frameStepOf(frame) : options.frameStep);
         if (engine.QuitRequested()) break;
     }
     engine.SendApplicationQuit();

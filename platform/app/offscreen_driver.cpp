@@ -56,16 +56,33 @@ int RunOffscreen(Engine& engine, const RunOptions& options) {
     frames = std::max<std::int64_t>(1, std::min(frames, limit));
     // Only the last frame is drawn: the earlier ones would be thrown away.
     renderer->SetEnabled(false);
-    for (std::int64_t i = 0; i + 1 < frames && !engine.QuitRequested(); ++i)
+    double played = 0.0;
+    if (options.frameStepOf) {
+        // Given steps: play them until the picture's time, then draw the next one.
+        std::int64_t i = 0;
+        for (; played + 1e-9 < options.screenshotAt && !engine.QuitRequested() && i < limit; ++i) {
+            const double dt = options.frameStepOf(i);
+            engine.Frame(dt);
+            played += dt;
+        }
+        renderer->SetEnabled(true);
+        const double dt = options.frameStepOf(i);
+        engine.Frame(dt);
+        played += dt;
+        frames = i + 1;
+    } else {
+        for (std::int64_t i = 0; i + 1 < frames && !engine.QuitRequested(); ++i)
+            engine.Frame(step);
+        renderer->SetEnabled(true);
         engine.Frame(step);
-    renderer->SetEnabled(true);
-    engine.Frame(step);
+        played = double(frames) * step;
+    }
     context.Finish();
     const bool written = context.WritePng(options.screenshotPath);
     engine.SendApplicationQuit();
     if (!written) return 1;
     Log::Info("offscreen: wrote {} ({}x{}, {:.3f} s of game time)", options.screenshotPath, width,
-              height, double(frames) * step);
+              height, played);
     return 0;
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -22,6 +23,9 @@ struct RunOptions {
     int width = 540;
     int height = 960;
     double frameStep = 1.0 / 90.0;  // fixed frame step of headless and offscreen runs
+    // When set, the step of each frame (0, 1, ...) of every driver instead: a replay gives the
+    // recorded ones. The run stops when the game asks to quit.
+    std::function<double(std::int64_t frame)> frameStepOf;
     bool autoplay = false;
     std::optional<int> levels;
 };

@@ -213,7 +213,9 @@ int RunWindowed(Engine& engine, const RunOptions& options) {
         if (state.closed) break;
         const auto now = Clock::now();
         const double dt =
-            std::min(std::chrono::duration<double>(now - last).count(), kLongestFrame);
+            options.frameStepOf
+                ? options.frameStepOf(frames)
+                : std::min(std::chrono::duration<double>(now - last).count(), kLongestFrame);
         last = now;
         renderer->SetTarget({0, state.framebufferWidth, state.framebufferHeight, state.viewport});
         engine.Frame(dt);

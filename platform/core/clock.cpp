@@ -5,6 +5,7 @@
 namespace engine {
 
 void Clock::BeginFrame(double realDelta) {
+    realDelta_ = realDelta;
     realDelta = std::max(0.0, realDelta);
     ++frameCount_;
     unscaledDeltaTime_ = realDelta;

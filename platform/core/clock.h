@@ -17,6 +17,8 @@ class Clock {
         return static_cast<float>(inFixedStep_ ? fixedDeltaTime_ : deltaTime_);
     }
     float unscaledDeltaTime() const { return static_cast<float>(unscaledDeltaTime_); }
+    // This frame's real delta exactly as the driver gave it (a recording keeps it).
+    double realDelta() const { return realDelta_; }
     float fixedDeltaTime() const { return static_cast<float>(fixedDeltaTime_); }
     void SetFixedDeltaTime(double seconds);
     float timeScale() const { return static_cast<float>(timeScale_); }
@@ -35,6 +37,7 @@ class Clock {
     int maxFixedStepsPerFrame = 8;
 
   private:
+    double realDelta_ = 0.0;
     double time_ = 0.0;
     double unscaledTime_ = 0.0;
     double fixedTime_ = 0.0;

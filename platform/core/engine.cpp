@@ -141,12 +141,14 @@ void Engine::RemoveHook(HookId id) {
 }
 
 void Engine::SendApplicationPause(bool paused) {
+    if (appEventTap) appEventTap(AppEvent::Pause, paused);
     world_->ForEachBehaviour([&](Behaviour& b) {
         if (b.IsAwake()) b.OnApplicationPause(paused);
     });
 }
 
 void Engine::SendApplicationFocus(bool focused) {
+    if (appEventTap) appEventTap(AppEvent::Focus, focused);
     world_->ForEachBehaviour([&](Behaviour& b) {
         if (b.IsAwake()) b.OnApplicationFocus(focused);
     });

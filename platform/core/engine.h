@@ -95,6 +95,9 @@ class Engine {
     // --- application events, sent to every live component
     void SendApplicationPause(bool paused);
     void SendApplicationFocus(bool focused);
+    // Hears every pause and focus change sent (a recording keeps them); nothing when empty.
+    enum class AppEvent { Pause, Focus };
+    std::function<void(AppEvent, bool)> appEventTap;
     void SendApplicationQuit();
     void RequestQuit() { quitRequested_ = true; }
     bool QuitRequested() const { return quitRequested_; }

@@ -25,8 +25,44 @@ InputSystem::~InputSystem() {
 
 // --- raw feed
 
+void InputSystem::Tap(InputEvent::Kind kind, bool down, int code, Vec2 position) {
+    if (!tap_) return;
+    // A change made before this frame's input was read belongs to this frame, any later one to
+    // the next.
+    const std::uint64_t now = engine_.clock().frameCount();
+    tap_({kind, down, code, position, begunFrame_ == now ? now + 1 : now});
+}
+
+void InputSystem::Queue(const RawEvent& event) {
+    queue_.push_back(event);
+    static constexpr InputEvent::Kind kKinds[] = {InputEvent::Kind::Finger,
+                                                  InputEvent::Kind::Cancel, InputEvent::Kind::Key,
+                                                  InputEvent::Kind::MouseButton};
+    Tap(kKinds[static_cast<int>(event.kind)], event.down, event.code, event.position);
+}
+
+void InputSystem::Feed(const InputEvent& event) {
+    switch (event.kind) {
+        case InputEvent::Kind::Finger:
+            Queue({EventKind::Finger, event.down, event.code, event.position});
+            break;
+        case InputEvent::Kind::Cancel:
+            CancelTouches();
+            break;
+        case InputEvent::Kind::Key:
+            Queue({EventKind::Key, event.down, event.code, {}});
+            break;
+        case InputEvent::Kind::MouseButton:
+            Queue({EventKind::MouseButton, event.down, event.code, {}});
+            break;
+        case InputEvent::Kind::Back:
+            PressBack();
+            break;
+    }
+}
+
 void InputSystem::SetFinger(int fingerId, bool down, Vec2 screenPosition) {
-    queue_.push_back({EventKind::Finger, down, fingerId, screenPosition});
+    Queue({EventKind::Finger, down, fingerId, screenPosition});
 }
 
 void InputSystem::SetTouches(std::span<const RawTouch> touches) {
@@ -43,7 +79,7 @@ void InputSystem::SetTouches(std::span<const RawTouch> touches) {
 }
 
 void InputSystem::CancelTouches() {
-    queue_.push_back({EventKind::Cancel, false, 0, {}});
+    Queue({EventKind::Cancel, false, 0, {}});
     reportedTouches_.clear();
 }
 
@@ -52,16 +88,17 @@ void InputSystem::SetMouseButton(int button, bool down) {
         Log::Error("InputSystem: mouse button {} cannot be set (0 follows finger 0)", button);
         return;
     }
-    queue_.push_back({EventKind::MouseButton, down, button, {}});
+    Queue({EventKind::MouseButton, down, button, {}});
 }
 
 void InputSystem::SetKey(KeyCode key, bool down) {
     if (key == KeyCode::None || key >= KeyCode::Count) return;
-    queue_.push_back({EventKind::Key, down, static_cast<int>(key), {}});
+    Queue({EventKind::Key, down, static_cast<int>(key), {}});
 }
 
 void InputSystem::PressBack() {
     ++pendingBack_;
+    Tap(InputEvent::Kind::Back, true, 0, {});
 }
 
 // --- frame
@@ -126,6 +163,7 @@ bool InputSystem::ApplyFinger(const RawEvent& e) {
 }
 
 void InputSystem::BeginFrame() {
+    begunFrame_ = engine_.clock().frameCount();
     // Fingers that ended last frame leave the list; the rest start the frame unchanged.
     int kept = 0;
     for (int i = 0; i < fingerCount_; ++i) {

@@ -23,6 +23,17 @@
 
 namespace engine {
 
+// One raw input change as a driver reported it, and the frame whose input it becomes: what a
+// recording keeps and a replay feeds back.
+struct InputEvent {
+    enum class Kind : std::uint8_t { Finger, Cancel, Key, MouseButton, Back };
+    Kind kind = Kind::Finger;
+    bool down = false;
+    int code = 0;  // finger id, key or mouse button
+    Vec2 position{0, 0};
+    std::uint64_t frame = 0;
+};
+
 // Finds the screen centre of a named UI element (supplied by the UI layer).
 using ElementLocator = std::function<std::optional<Vec2>(std::string_view name)>;
 
@@ -46,6 +57,12 @@ class InputSystem : public Subsystem {
     void SetMouseButton(int button, bool down);  // buttons 1 and 2; 0 follows finger 0
     void SetKey(KeyCode key, bool down);
     void PressBack();  // a back press from elsewhere (system back gesture, shell)
+
+    // --- recording and replay
+    // Every raw change is also handed to `tap` (nothing when empty), with its frame.
+    void SetTap(std::function<void(const InputEvent&)> tap) { tap_ = std::move(tap); }
+    // Queues a recorded change again (its frame is not checked: the caller feeds it in time).
+    void Feed(const InputEvent& event);
 
     // --- this frame's state
     int touchCount() const { return touchCount_; }
@@ -92,6 +109,8 @@ class InputSystem : public Subsystem {
         bool released = false;  // went up this frame
     };
 
+    void Queue(const RawEvent& event);
+    void Tap(InputEvent::Kind kind, bool down, int code, Vec2 position);
     Finger* FindFinger(int fingerId);
     Finger* AddFinger(int fingerId);
     bool ApplyFinger(const RawEvent& e);
@@ -120,6 +139,8 @@ class InputSystem : public Subsystem {
     bool backPressed_ = false;
     bool anyKeyDown_ = false;
     ElementLocator locator_;
+    std::function<void(const InputEvent&)> tap_;
+    std::uint64_t begunFrame_ = 0;  // the last frame whose input BeginFrame made
 };
 
 }  // namespace engine

@@ -1,7 +1,9 @@
 #pragma once
-// Where the game's data files (scene settings, icons) are: the `assets` folder beside the
-// executable, or one level above it, else the source tree's folder the build was made from.
-// SetAssetFolder overrides it (tests, an installed layout).
+// Where the game's data files (scene settings, icons) are: the first folder holding them of
+// `assets` beside the executable or one level above it, `share/survival-days` next to the
+// executable's `bin` (an installed tree wherever it was unpacked), the install prefix's
+// `share/survival-days`, and the source tree the build was made from; none found is logged with
+// every folder tried. SetAssetFolder overrides it (tests).
 
 #include <filesystem>
 #include <string_view>

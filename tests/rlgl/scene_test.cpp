@@ -44,6 +44,10 @@ TEST_F(RlglSceneTest, AutopilotCrossesTheLineAndTheWinIsReportedOnce) {
     std::printf("autopilot crossed after %d red lights with %d s left\n", match().doll->turn,
                 form().timeCountdown);
     Run(0.1);
+    EXPECT_EQ(StubEndGame::shows, 0) << "a moment of celebration first";
+    EXPECT_TRUE(form().obj_Confetti->activeSelf());
+    EXPECT_FALSE(form().obj_ClockPanel->activeSelf()) << "the HUD leaves the doll in view";
+    Run(rlgl::kWinCelebration);
     EXPECT_EQ(StubEndGame::shows, 1);
     EXPECT_TRUE(StubEndGame::win);
     EXPECT_GE(form().rank(), 1);

@@ -1,0 +1,191 @@
+// Recording a run and playing it back with the game itself (the executable): the same level
+// lines, the same save and the same events; and the recordings a replay must refuse or cut short.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/support/temp_folder.h"
+
+namespace game::test {
+namespace {
+
+using nlohmann::json;
+
+struct GameRun {
+    int code = -1;
+    std::string out;  // standard output
+};
+
+GameRun Game(const std::string& arguments) {
+    GameRun run;
+    const std::string command = std::string(SD_GAME_EXE) + " " + arguments + " 2>/dev/null";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) return run;
+    char buffer[4096];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
+        run.out += buffer;
+    const int status = ::pclose(pipe);
+    run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+std::vector<std::string> LevelLines(const std::string& out) {
+    std::vector<std::string> lines;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("level ", 0) == 0 || line.rfind("result:", 0) == 0) lines.push_back(line);
+    }
+    return lines;
+}
+
+std::string Read(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The stored record without its wall-clock dates.
+json Save(const std::filesystem::path& dataDir) {
+    json prefs = json::parse(Read(dataDir / "prefs.json"));
+    json save = json::parse(prefs.at("GameSave").get<std::string>());
+    for (auto it = save.begin(); it != save.end();) {
+        const std::string& key = it.key();
+        it = key.find("Date") != std::string::npos || key.find("date") != std::string::npos ||
+                     key.find("Time") != std::string::npos
+                 ? save.erase(it)
+                 : std::next(it);
+    }
+    return save;
+}
+
+// The analytics events in order, without their time stamps.
+std::vector<std::string> Events(const std::filesystem::path& dataDir) {
+    std::vector<std::string> events;
+    std::istringstream in(Read(dataDir / "analytics.jsonl"));
+    for (std::string line; std::getline(in, line);) {
+        json event = json::parse(line, nullptr, false);
+        if (event.is_discarded()) continue;
+        event.erase("t");
+        events.push_back(event.dump());
+    }
+    return events;
+}
+
+class ReplayTest : public ::testing::Test {
+  protected:
+    test_support::TempFolder folder{"sd-replay"};
+    std::filesystem::path recording = folder.Path() / "run.jsonl";
+};
+
+TEST_F(ReplayTest, AnAutopilotRunReplaysToTheSameLinesSaveAndEvents) {
+    const GameRun recorded =
+        Game("--headless --autoplay --levels 2 --seed 5 --data-dir " +
+             (folder.Path() / "played").string() + " --record " + recording.string());
+    ASSERT_EQ(recorded.code, 0) << recorded.out;
+    ASSERT_EQ(LevelLines(recorded.out).size(), 3u) << recorded.out;
+
+    const GameRun replayed = Game("--headless --replay " + recording.string() + " --data-dir " +
+                                  (folder.Path() / "replayed").string());
+    ASSERT_EQ(replayed.code, 0) << replayed.out;
+    EXPECT_EQ(LevelLines(replayed.out), LevelLines(recorded.out));
+    EXPECT_EQ(Save(folder.Path() / "replayed"), Save(folder.Path() / "played"));
+    EXPECT_EQ(Events(folder.Path() / "replayed"), Events(folder.Path() / "played"));
+}
+
+TEST_F(ReplayTest, ARecordingCutShortReplaysUpToItsLastWholeLine) {
+    ASSERT_EQ(Game("--headless --autoplay --levels 1 --seed 2 --data-dir " +
+                   (folder.Path() / "played").string() + " --record " + recording.string())
+                  .code,
+              0);
+    // A run killed mid-write: the end line gone and the last line cut in half.
+    std::string text = Read(recording);
+    text.resize(text.rfind('\n', text.size() - 2));
+    text.resize(text.size() - 10);
+    std::ofstream(recording, std::ios::binary | std::ios::trunc) << text;
+    const GameRun replayed = Game("--headless --replay " + recording.string());
+    EXPECT_EQ(replayed.code, 0);
+}
+
+TEST_F(ReplayTest, ADamagedRecordingOrOneOfAnotherVersionIsRefusedWithExitTwo) {
+    ASSERT_EQ(Game("--headless --autoplay --levels 1 --seed 2 --data-dir " +
+                   (folder.Path() / "played").string() + " --record " + recording.string())
+                  .code,
+              0);
+    const std::string good = Read(recording);
+    struct Case {
+        const char* what;
+        std::string text;
+    };
+    std::string otherVersion = good;
+    otherVersion.replace(otherVersion.find("\"version\":\""), 12, "\"version\":\"9");
+    std::string damagedMiddle = good;
+    damagedMiddle.insert(damagedMiddle.find('\n') + 1, "{\"f\": not json}\n");
+    const Case cases[] = {
+        {"another version", otherVersion},
+        {"a damaged line", damagedMiddle},
+        {"not a recording", "{\"hello\": 1}\n"},
+        {"empty", ""},
+        {"a header only", good.substr(0, good.find('\n') + 1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::filesystem::path file = folder.Path() / "bad.jsonl";
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << c.text;
+        EXPECT_EQ(Game("--headless --replay " + file.string()).code, 2);
+    }
+    EXPECT_EQ(Game("--headless --replay " + (folder.Path() / "missing.jsonl").string()).code, 2);
+}
+
+TEST_F(ReplayTest, AReplayNeverWritesIntoAFolderThatHoldsSomething) {
+    ASSERT_EQ(Game("--headless --autoplay --levels 1 --seed 2 --data-dir " +
+                   (folder.Path() / "played").string() + " --record " + recording.string())
+                  .code,
+              0);
+    const std::string before = Read(folder.Path() / "played" / "prefs.json");
+    EXPECT_NE(Game("--headless --replay " + recording.string() + " --data-dir " +
+                   (folder.Path() / "played").string())
+                  .code,
+              0);
+    EXPECT_EQ(Read(folder.Path() / "played" / "prefs.json"), before);
+}
+
+// A recording written by hand: a new player picks the first character, starts once the first
+// app-open ad has gone (about ten seconds in), and then holds the finger down for good, so the
+// doll catches them and the level is lost.
+TEST_F(ReplayTest, AHandWrittenRecordingThatRunsOnRedLightLosesTheRace) {
+    std::ofstream out(recording);
+    out << R"({"kind":"survival-days replay","format":1,"version":")" << SD_GAME_VERSION
+        << R"(","seed":3,"autoplay":false,"scene":"","levels":null,"clock":[2026,1,1,12,0,0],"files":{}})"
+        << "\n"
+        << R"({"f":1,"dt":0.011111111111111112})"
+        << "\n"
+        << R"({"f":458,"in":"finger","id":0,"down":true,"x":100,"y":510})"
+        << "\n"
+        << R"({"f":458,"in":"finger","id":0,"down":false,"x":100,"y":510})"
+        << "\n"
+        << R"({"f":917,"in":"finger","id":0,"down":true,"x":270,"y":200})"
+        << "\n"
+        << R"({"f":917,"in":"finger","id":0,"down":false,"x":270,"y":200})"
+        << "\n"
+        << R"({"f":1500,"in":"finger","id":0,"down":true,"x":270,"y":300})"
+        << "\n"
+        << R"({"f":9000,"end":true})"
+        << "\n";
+    out.close();
+    const GameRun replayed = Game("--headless --replay " + recording.string());
+    ASSERT_EQ(replayed.code, 0) << replayed.out;
+    const std::vector<std::string> lines = LevelLines(replayed.out);
+    ASSERT_FALSE(lines.empty()) << replayed.out;
+    EXPECT_EQ(lines.front(), "level 1 RedLightGreenLight_reskin loss");
+}
+
+}  // namespace
+}  // namespace game::test

@@ -1,0 +1,193 @@
+#pragma once
+// The glass-bridge scene in a headless run of the shell: the run-long managers made as the
+// start-up scene makes them, stand-in end-of-game and revive popups that record what the
+// mini-game asked for, and the scene built from settings the test may change first.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "ads/max_manager.h"
+#include "minigames/glass_bridge/autopilot.h"
+#include "minigames/glass_bridge/glass_bots.h"
+#include "minigames/glass_bridge/glass_bridge.h"
+#include "minigames/glass_bridge/glass_events.h"
+#include "minigames/glass_bridge/glass_hub.h"
+#include "minigames/glass_bridge/glass_player.h"
+#include "minigames/glass_bridge/glass_rules.h"
+#include "minigames/glass_bridge/glass_scene.h"
+#include "minigames/glass_bridge/glass_ui.h"
+#include "platform/anim/anim_system.h"
+#include "platform/anim/humanoid_poses.h"
+#include "platform/anim/tween_manager.h"
+#include "platform/audio/audio_system.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/random.h"
+#include "platform/core/screen.h"
+#include "platform/core/world.h"
+#include "platform/input/input_system.h"
+#include "platform/input/scripted_input.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/storage/player_prefs.h"
+#include "platform/ui/ui_system.h"
+#include "shell/core/data_manager.h"
+#include "shell/core/game_manager.h"
+#include "shell/kit/minigame_module.h"
+#include "shell/popups.h"
+
+namespace game::test {
+
+class GlassStubEndGame : public PopupEndGameBase {
+  public:
+    static inline int shows = 0;
+    static inline bool win = false;
+    void Show() override {
+        PopupBase::Show();
+        ++shows;
+        win = isWin;
+    }
+};
+
+class GlassStubRevive : public PopupReviveBase {
+  public:
+    static inline int shows = 0;
+    static inline std::function<void()> lastAction;
+    void Show() override {
+        PopupBase::Show();
+        ++shows;
+        lastAction = actionRevive;
+    }
+    void GiveUp() override { Close(true); }
+};
+
+inline constexpr const char* kGlassTestScene = "GlassGameAddAsset_reskin";
+
+class GlassSceneTest : public ::testing::Test {
+  protected:
+    static constexpr double kFrame = 1.0 / 90.0;
+
+    void SetUp() override {
+        char pattern[] = "/tmp/sd-glass-scene-XXXXXX";
+        dataDir = mkdtemp(pattern);
+        GlassStubEndGame::shows = 0;
+        GlassStubEndGame::win = false;
+        GlassStubRevive::shows = 0;
+        GlassStubRevive::lastAction = nullptr;
+        GlassGame3::UserData::Forget();
+        engine::Screen::Set(540, 960);
+        settings.timeLimit = 60.0f;
+    }
+    void TearDown() override {
+        GlassStubRevive::lastAction = nullptr;
+        running.reset();
+        GlassGame3::UserData::Forget();
+        std::filesystem::remove_all(dataDir);
+    }
+
+    // The engine and the run-long managers, without a scene yet.
+    void Boot(int seed = 11) {
+        engine::Random::Global().Seed(static_cast<std::uint64_t>(seed));
+        running = std::make_unique<engine::Engine>();
+        auto store = engine::PreferenceStore::Open(dataDir);
+        ASSERT_TRUE(store);
+        engine::Preferences::Install(*running, std::move(*store));
+        engine::InputSystem::Install(*running);
+        engine::ScriptedInput::Install(*running);
+        engine::AudioSystem::Install(*running, {engine::AudioBackend::Null, {}});
+        engine::PhysicsWorld::Install(*running);
+        engine::TweenManager::Install(*running);
+        engine::AnimationSystem::Install(*running);
+        engine::RegisterHumanoidClips();
+        engine::UiSystem::Install(*running);
+        running->templates().Register("Popup_EndGame", [](engine::World& w) -> engine::GameObject& {
+            engine::GameObject& o = w.CreateObject("Popup_EndGame");
+            o.AddComponent<GlassStubEndGame>();
+            return o;
+        });
+        running->templates().Register("Popup_Revive", [](engine::World& w) -> engine::GameObject& {
+            engine::GameObject& o = w.CreateObject("Popup_Revive");
+            o.AddComponent<GlassStubRevive>();
+            return o;
+        });
+        {
+            engine::World::AwakeBatch batch(running->world());
+            engine::GameObject& go = running->world().CreateObject("GameManager");
+            GameManager& gm = go.AddComponent<GameManager>();
+            gm.isFirstOpen_FormHome = true;
+            gm.isSkipAds = skipAds;
+            go.AddComponent<DataManager>();
+            if (withAdManager) go.AddComponent<MaxManager>();
+            running->world().DontDestroyOnLoad(go);
+        }
+        running->Frame(kFrame);
+        running->scenes().Register("Empty", [](engine::World&) {});
+        GlassSceneTest* self = this;
+        running->scenes().Register(kGlassTestScene, [self](engine::World& world) {
+            GlassGame3::GlassSceneParts parts = GlassGame3::BuildGlassScene(
+                world, self->settings, FormUI::GlassGameAddAsset_reskin);
+            if (self->pilot == Pilot::Autopilot) {
+                auto& ap = parts.hub->gameObject().AddComponent<GlassGame3::GlassAutopilot>();
+                ap.scheme = self->swipe;
+            } else if (self->pilot == Pilot::Careless) {
+                parts.hub->gameObject().AddComponent<GlassGame3::GlassCarelessPlayer>();
+            }
+        });
+    }
+
+    // Boots, sets the season and the tutorial flag, and loads the scene.
+    void Launch(int seasons = 0, bool tutorialDone = true, int seed = 11) {
+        Boot(seed);
+        if (tutorialDone) engine::PlayerPrefs::SetString(GlassGame3::kKeyTutorial, "done");
+        DataManager::ins->gameSave.victoryAllCount = seasons;
+        ASSERT_TRUE(running->LoadSceneNow(kGlassTestScene));
+        running->Frame(kFrame);
+        ASSERT_NE(hub(), nullptr);
+    }
+
+    // A tap on open screen: the first touch starts the play, which begins a second later.
+    void StartPlay() {
+        script().Tap({270, 200});
+        ASSERT_TRUE(RunUntil([this] { return hub()->canStartGame; }, 3.0));
+    }
+
+    void Run(double seconds) {
+        for (int i = 0, n = static_cast<int>(seconds / kFrame + 0.5); i < n; ++i)
+            running->Frame(kFrame);
+    }
+    bool RunUntil(const std::function<bool()>& done, double limit) {
+        for (int i = 0, n = static_cast<int>(limit / kFrame); i < n; ++i) {
+            if (done()) return true;
+            running->Frame(kFrame);
+        }
+        return done();
+    }
+
+    // Puts the player just above a point and lets it drop there.
+    void DropPlayerAt(engine::Vec3 at) {
+        GlassGame3::ManagePlayerGlass& p = player();
+        p.transform().SetPosition(at + engine::Vec3{0, 0.6f, 0});
+        if (auto* rb = p.body.Get()) rb->SetVelocity({0, 0, 0});
+    }
+
+    GlassGame3::GlassGameHandle* hub() { return GlassGame3::GlassGameHandle::Instance(); }
+    GlassGame3::ManagePlayerGlass& player() { return *GlassGame3::ManagePlayerGlass::Instance(); }
+    GlassGame3::ManageUIGlass& ui() { return *GlassGame3::ManageUIGlass::Instance(); }
+    GlassGame3::GenGlass& gen() { return *GlassGame3::GenGlass::Instance(); }
+    GlassGame3::GlassGamePlayForm& form() { return *ui().form; }
+    GlassGame3::ManageGlassObj& pair(int k) { return *gen().pairs[static_cast<std::size_t>(k)]; }
+    engine::ScriptedInput& script() { return *running->Get<engine::ScriptedInput>(); }
+
+    std::filesystem::path dataDir;
+    std::unique_ptr<engine::Engine> running;
+    GlassSettings settings;
+    Pilot pilot = Pilot::Person;
+    bool skipAds = false;
+    bool withAdManager = false;
+    int swipe = -1;  // the autopilot's scheme: -1 as the seed draws it, 0 joystick, 1 swipe
+};
+
+}  // namespace game::test

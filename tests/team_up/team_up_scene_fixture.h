@@ -1,0 +1,191 @@
+#pragma once
+// The real team-up scene in a headless run of the shell: the run-long managers made as the
+// start-up scene makes them, stand-in end-of-game and revive popups that record what the
+// mini-game asked for, and the scene loaded by name.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "minigames/team_up/module.h"
+#include "minigames/team_up/team_up_circle.h"
+#include "minigames/team_up/team_up_contestants.h"
+#include "minigames/team_up/team_up_form.h"
+#include "minigames/team_up/team_up_game.h"
+#include "platform/anim/anim_system.h"
+#include "platform/anim/humanoid_poses.h"
+#include "platform/anim/tween_manager.h"
+#include "platform/audio/audio_system.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/random.h"
+#include "platform/core/screen.h"
+#include "platform/input/input_system.h"
+#include "platform/input/scripted_input.h"
+#include "platform/nav/nav_mesh_system.h"
+#include "platform/physics/physics_world.h"
+#include "platform/storage/player_prefs.h"
+#include "platform/ui/ui_system.h"
+#include "shell/core/data_manager.h"
+#include "shell/core/game_manager.h"
+#include "shell/popups.h"
+
+namespace game::test {
+
+// Records every opening of the end-of-game popup.
+class StubEndGame : public PopupEndGameBase {
+  public:
+    static inline int shows = 0;
+    static inline bool win = false;
+    void Show() override {
+        PopupBase::Show();
+        ++shows;
+        win = isWin;
+    }
+};
+
+// Records every opening of the revive popup and keeps the revive action.
+class StubRevive : public PopupReviveBase {
+  public:
+    static inline int shows = 0;
+    static inline std::function<void()> lastAction;
+    void Show() override {
+        PopupBase::Show();
+        ++shows;
+        lastAction = actionRevive;
+    }
+    void GiveUp() override { Close(true); }
+};
+
+class TeamUpSceneTest : public ::testing::Test {
+  public:
+    static constexpr double kFrame = 1.0 / 90.0;
+
+    void SetUp() override {
+        char pattern[] = "/tmp/sd-team-up-scene-XXXXXX";
+        dataDir = mkdtemp(pattern);
+        StubEndGame::shows = 0;
+        StubEndGame::win = false;
+        StubRevive::shows = 0;
+        StubRevive::lastAction = nullptr;
+        engine::Random::Global().Seed(seed);
+        engine::Screen::Set(540, 960);
+    }
+    void TearDown() override {
+        StubRevive::lastAction = nullptr;
+        running.reset();
+        std::filesystem::remove_all(dataDir);
+    }
+
+    // `beforeScene` runs once the engine and its subsystems exist (a renderer, for pictures).
+    // `season` is the save's victoryAllCount for the run.
+    void Launch(Pilot pilot, const std::function<void(engine::Engine&)>& beforeScene = {},
+                int season = 0) {
+        engine::Random::Global().Seed(seed);
+        running = std::make_unique<engine::Engine>();
+        auto store = engine::PreferenceStore::Open(dataDir);
+        ASSERT_TRUE(store);
+        engine::Preferences::Install(*running, std::move(*store));
+        engine::InputSystem::Install(*running);
+        engine::ScriptedInput::Install(*running);
+        engine::AudioSystem::Install(*running, {engine::AudioBackend::Null, {}});
+        engine::PhysicsWorld::Install(*running);
+        engine::TweenManager::Install(*running);
+        engine::AnimationSystem::Install(*running);
+        engine::RegisterHumanoidClips();
+        if (beforeScene) beforeScene(*running);
+        engine::UiSystem::Install(*running);
+        running->templates().Register("Popup_EndGame", [](engine::World& w) -> engine::GameObject& {
+            engine::GameObject& o = w.CreateObject("Popup_EndGame");
+            o.AddComponent<StubEndGame>();
+            return o;
+        });
+        running->templates().Register("Popup_Revive", [](engine::World& w) -> engine::GameObject& {
+            engine::GameObject& o = w.CreateObject("Popup_Revive");
+            o.AddComponent<StubRevive>();
+            return o;
+        });
+        {
+            engine::World::AwakeBatch batch(running->world());
+            engine::GameObject& go = running->world().CreateObject("GameManager");
+            GameManager& gm = go.AddComponent<GameManager>();
+            // The first-launch path: the scene's form shows at once.
+            gm.isFirstOpen_FormHome = true;
+            go.AddComponent<DataManager>();
+            running->world().DontDestroyOnLoad(go);
+        }
+        running->Frame(kFrame);
+        if (DataManager::ins) DataManager::ins->gameSave.victoryAllCount = season;
+        const MiniGameModule modules[] = {MiniGameModule_team_up()};
+        RegisterMiniGames(*running, modules, pilot);
+        ASSERT_TRUE(running->LoadSceneNow("Scene_TeamUp1"));
+        ASSERT_TRUE(TeamUp_GameManager::instance);
+    }
+
+    void Run(double seconds) {
+        for (int i = 0, n = static_cast<int>(seconds / kFrame + 0.5); i < n; ++i) {
+            running->Frame(kFrame);
+        }
+    }
+    // Runs until `done` holds or `limit` seconds have passed; true when it held.
+    bool RunUntil(const std::function<bool()>& done, double limit) {
+        for (int i = 0, n = static_cast<int>(limit / kFrame); i < n; ++i) {
+            if (done()) return true;
+            running->Frame(kFrame);
+        }
+        return done();
+    }
+
+    TeamUp_GameManager& gm() { return *TeamUp_GameManager::instance; }
+    TeamUp_UIManager& hud() { return *TeamUp_UIManager::instance; }
+    TeamUp_Player& player() { return *TeamUp_Player::instance; }
+    TeamUpGamePlayForm& form() { return *hud().form; }
+    // Presses READY and runs until the first wave's clock runs.
+    void Ready() {
+        gm().Onclick_TapToReady();
+        ASSERT_TRUE(RunUntil([&] { return gm().isStartGame; }, 10.0));
+    }
+    // Runs until the current wave's eliminations have run.
+    bool RunToWaveEnd(double limit = 25.0) {
+        const int ended = gm().wavesEnded();
+        return RunUntil([&] { return gm().wavesEnded() > ended; }, limit);
+    }
+    // Puts the player in the middle of circle `index` (it joins there on its next update).
+    void StandIn(int index) {
+        TeamUp_Circle* c = gm().Circle(index);
+        ASSERT_NE(c, nullptr);
+        player().transform().SetPosition(c->transform().position());
+    }
+    // Keeps the player in the middle of circle `index` until the wave's eliminations have run.
+    bool HoldPlaceToWaveEnd(int index = 0, double limit = 25.0) {
+        const int ended = gm().wavesEnded();
+        for (int i = 0, n = static_cast<int>(limit / kFrame); i < n; ++i) {
+            if (gm().wavesEnded() > ended) return true;
+            if (TeamUp_Circle* c = gm().Circle(index); c != nullptr && !gm().changeWave) {
+                player().transform().SetPosition(c->transform().position());
+                player().StopSlide();
+            }
+            running->Frame(kFrame);
+        }
+        return gm().wavesEnded() > ended;
+    }
+    // Keeps the player in the middle of its circle every frame while `frames` run.
+    void HoldPlaceFor(double seconds, int index = 0) {
+        for (int i = 0, n = static_cast<int>(seconds / kFrame + 0.5); i < n; ++i) {
+            if (TeamUp_Circle* c = gm().Circle(index)) {
+                player().transform().SetPosition(c->transform().position());
+                player().StopSlide();
+            }
+            running->Frame(kFrame);
+        }
+    }
+    engine::ScriptedInput& script() { return *running->Get<engine::ScriptedInput>(); }
+
+    std::uint64_t seed = 11;
+    std::filesystem::path dataDir;
+    std::unique_ptr<engine::Engine> running;
+};
+
+}  // namespace game::test
