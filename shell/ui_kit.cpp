@@ -2,14 +2,18 @@
 
 #include "common/ui_helpers.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
+#include "platform/render/svg_raster.h"
+#include "platform/storage/asset_folder.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/svg_icon.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_factory.h"
 
@@ -31,12 +35,52 @@ void MakeBackdrop(engine::World& world, engine::Transform& parent, float alpha) 
     RectOf(dim).Stretch();
 }
 
+void StylePanel(engine::Image& image) {
+    image.box.radius = look::kPanelRadius;
+    image.box.gradient = 0.28f;
+    image.box.shadow = 34;
+    image.box.shadowOffset = {0, -18};
+    image.box.shadowAlpha = 0.5f;
+}
+
+void StyleButton(engine::Image& image, ButtonStyle style) {
+    image.box.radius = look::kButtonRadius;
+    image.box.gradient = 0.22f;
+    if (style == ButtonStyle::Primary) {
+        image.box.lip = look::kPrimaryLip;
+        image.box.shadow = 18;
+        image.box.shadowOffset = {0, -12};
+        image.box.shadowAlpha = 0.4f;
+    } else {
+        image.box.lip = 0;
+        image.box.shadow = 10;
+        image.box.shadowOffset = {0, -6};
+        image.box.shadowAlpha = 0.28f;
+    }
+}
+
 engine::Transform& MakePanel(engine::World& world, engine::Transform& parent, Vec2 at, Vec2 size) {
+    // A lighter rim round the panel, then the panel itself over it.
     engine::Image& border =
-        ui::CreateImage(world, "PanelBorder", parent, at, size + Vec2{16, 16}, {1, 1, 1, 0.18f});
+        ui::CreateImage(world, "PanelBorder", parent, at, size + Vec2{16, 16}, palette::kPanelEdge);
     border.raycastTarget = false;
+    StylePanel(border);
+    border.box.radius += 8;
     engine::Image& panel = ui::CreateImage(world, "Panel", parent, at, size, palette::kPanel);
+    panel.box.radius = look::kPanelRadius;
+    panel.box.gradient = 0.3f;
     return panel.transform();
+}
+
+engine::SvgIcon& MakeIcon(engine::World& world, engine::Transform& parent, std::string name,
+                          Vec2 at, float size) {
+    engine::IconLibrary& library = engine::IconLibrary::Get();
+    if (library.folder().empty()) library.SetFolder(engine::AssetPath("icons"));
+    engine::RectTransform& rect =
+        ui::CreateElement(world, "Icon_" + name, parent, at, {size, size});
+    engine::SvgIcon& icon = rect.gameObject().AddComponent<engine::SvgIcon>();
+    icon.icon = std::move(name);
+    return icon;
 }
 
 engine::Text& MakeLabel(engine::World& world, engine::Transform& parent, LabelDesc desc) {
@@ -57,7 +101,21 @@ engine::Button& MakeButton(engine::World& world, engine::Transform& parent, Butt
     engine::Button& button =
         ui::CreateButton(world, std::move(desc.name), parent, desc.at, desc.size);
     RectOf(button).SetAnchors(desc.anchor, desc.anchor);
-    if (auto* image = button.GetComponent<engine::Image>()) image->color = desc.color;
+    if (auto* image = button.GetComponent<engine::Image>()) {
+        image->color = desc.color;
+        StyleButton(*image, desc.style);
+    }
+    // A caption with an icon: the icon sits left of the text, the pair centred together.
+    const float iconSize = std::min(desc.size.y * 0.62f, desc.fontSize * 1.35f);
+    float textShift = 0;
+    if (!desc.icon.empty()) {
+        const bool alone = desc.caption.empty();
+        const float iconSide = alone ? desc.size.y * 0.62f : iconSize;
+        const float width = desc.caption.size() * desc.fontSize * 0.72f;
+        const float x = alone ? 0.0f : -(width + iconSide) * 0.5f + iconSide * 0.5f;
+        MakeIcon(world, button.transform(), std::move(desc.icon), {x, 0}, iconSide);
+        if (!alone) textShift = iconSide * 0.5f + 8;
+    }
     if (!desc.caption.empty()) {
         engine::Text& label =
             ui::CreateText(world, "Label", button.transform(), std::move(desc.caption));
@@ -65,7 +123,11 @@ engine::Button& MakeButton(engine::World& world, engine::Transform& parent, Butt
         label.bold = true;
         label.color = palette::kWhite;
         label.raycastTarget = false;
+        label.outlineWidth = look::kTextOutline;
+        label.outlineColor = {0, 0, 0, 0.35f};
+        RectOf(label).anchoredPosition = {textShift, 0};
     }
+    button.gameObject().AddComponent<PressPunch>();
     if (desc.onClick) button.onClick.AddListener(std::move(desc.onClick));
     return button;
 }
@@ -74,12 +136,35 @@ void AddAdBadge(engine::World& world, engine::Button& button) {
     const Vec2 size = RectOf(button).sizeDelta;
     engine::Image& badge =
         ui::CreateImage(world, "AdBadge", button.transform(),
-                        {size.x * 0.5f - 40.0f, size.y * 0.5f - 10.0f}, {104, 60}, palette::kGold);
+                        {size.x * 0.5f - 40.0f, size.y * 0.5f - 10.0f}, {124, 60}, palette::kGold);
     badge.raycastTarget = false;
+    badge.box.radius = 22;
+    badge.box.gradient = 0.18f;
+    badge.box.shadow = 8;
+    badge.box.shadowOffset = {0, -4};
+    MakeIcon(world, badge.transform(), "video", {-30, 0}, 44).color = palette::kInk;
     engine::Text& ad = ui::CreateText(world, "Label", badge.transform(), "AD");
-    ad.fontSize = 40;
+    RectOf(ad).anchoredPosition = {22, 0};
+    ad.fontSize = 36;
     ad.bold = true;
-    ad.color = {0.15f, 0.1f, 0.05f, 1};
+    ad.color = palette::kInk;
+}
+
+void PressPunch::Update() {
+    const auto* button = GetComponent<engine::Button>();
+    const float target = button && button->isPressed() ? pressedScale : 1.0f;
+    if (std::abs(scale_ - target) < 1e-3f && std::abs(velocity_) < 1e-3f) {
+        if (scale_ != target) {
+            scale_ = target;
+            transform().SetLocalScale({scale_, scale_, 1});
+        }
+        return;
+    }
+    // A damped spring towards the target: it overshoots a little on release (the punch).
+    const float dt = std::min(static_cast<float>(engine::Time::unscaledDeltaTime()), 1.0f / 30);
+    velocity_ += (stiffness * (target - scale_) - damping * velocity_) * dt;
+    scale_ += velocity_ * dt;
+    transform().SetLocalScale({scale_, scale_, 1});
 }
 
 void Pulse::Update() {
