@@ -68,7 +68,11 @@ void BlobShadow::Place() {
     engine::Transform* ground = groundObject ? &groundObject->transform() : parent;
     const engine::Vec3 at = followed->position();
     const float groundY = ground ? ground->position().y : at.y - restHeight;
-    const float height = std::max(0.0f, at.y - groundY - restHeight);
+    // Heights are compared in the ground's own scale, so a scaled-up figure standing still
+    // keeps its full shadow.
+    const float groundScale = ground ? std::abs(ground->lossyScale().y) : 1.0f;
+    const float height =
+        std::max(0.0f, (at.y - groundY) / std::max(groundScale, 1e-6f) - restHeight);
 
     transform().SetPositionAndRotation({at.x, groundY + lift, at.z}, engine::Quat(1, 0, 0, 0));
     // Undo the parent's scale so that the disc keeps its own world size.

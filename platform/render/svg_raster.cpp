@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <sstream>
+#include <iterator>
 #include <vector>
 
 #include "platform/core/log.h"
@@ -150,10 +150,14 @@ std::shared_ptr<const Texture> IconLibrary::Icon(std::string_view name, int pixe
     if (source == sources_.end()) {
         const std::filesystem::path file = folder_ / (std::string(name) + ".svg");
         std::ifstream in(file, std::ios::binary);
-        std::ostringstream text;
-        if (in) text << in.rdbuf();
-        if (!in) Log::Error("icon \"{}\": cannot read {}", name, file.string());
-        source = sources_.emplace(std::string(name), text.str()).first;
+        std::string text;
+        if (in) {
+            text.assign(std::istreambuf_iterator<char>(in), {});
+            if (text.empty()) Log::Error("icon \"{}\": {} is empty", name, file.string());
+        } else {
+            Log::Error("icon \"{}\": cannot read {}", name, file.string());
+        }
+        source = sources_.emplace(std::string(name), std::move(text)).first;
     }
     std::shared_ptr<const Texture> texture;
     if (!source->second.empty()) {
