@@ -4,7 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <string>
 
+#include "platform/anim/tween.h"
+#include "platform/anim/tween_manager.h"
+#include "platform/anim/tween_transform.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
@@ -212,6 +217,82 @@ engine::GameObject& MakeConfetti(engine::World& world, engine::Transform& parent
     root.gameObject().AddComponent<ConfettiRain>();
     root.gameObject().SetActive(false);
     return root.gameObject();
+}
+
+void RollNumber(engine::Text& label, int from, int to, float seconds) {
+    const engine::Ref<engine::Text> ref(label);
+    label.text = std::to_string(from);
+    engine::TweenManager::Current().KillTweensOf(&label);  // a new roll replaces the last one
+    engine::Tween::To([from] { return static_cast<float>(from); },
+                      [ref](float v) {
+                          if (engine::Text* t = ref.Get()) t->text = std::to_string(std::lround(v));
+                      },
+                      static_cast<float>(to), seconds)
+        .SetEase(engine::Ease::OutQuad)
+        .SetUpdate(true)
+        .SetTarget(&label)
+        .SetLink(label.gameObject().Id())
+        .OnComplete([ref, to] {
+            if (engine::Text* t = ref.Get()) {
+                t->text = std::to_string(to);
+                Punch(t->transform(), 0.2f, 0.35f);
+            }
+        });
+}
+
+void FlyCoins(engine::World& world, engine::Transform& layer, Vec2 from, Vec2 to, int count,
+              std::function<void()> landed) {
+    auto first = std::make_shared<std::function<void()>>(std::move(landed));
+    for (int i = 0; i < count; ++i) {
+        // A loose handful: each coin starts a little off the centre and leaves in turn.
+        const float k = static_cast<float>(i);
+        const Vec2 start = from + Vec2{90.0f * std::sin(k * 2.4f), 70.0f * std::cos(k * 1.7f)};
+        engine::SvgIcon& coin = MakeIcon(world, layer, "coin", start, 84);
+        engine::RectTransform& rect = RectOf(coin);
+        const engine::Ref<engine::GameObject> object(coin.gameObject());
+        engine::Tween::To([start] { return start; },
+                          [r = engine::Ref<engine::RectTransform>(rect)](Vec2 p) {
+                              if (engine::RectTransform* t = r.Get()) t->anchoredPosition = p;
+                          },
+                          to, 0.55f)
+            .SetEase(engine::Ease::InBack)
+            .SetDelay(0.05f * k)
+            .SetUpdate(true)
+            .SetLink(coin.gameObject().Id())
+            .OnComplete([object, first] {
+                if (engine::GameObject* o = object.Get()) o->world().Destroy(*o);
+                if (*first) {
+                    auto call = std::move(*first);
+                    *first = nullptr;
+                    call();
+                }
+            });
+    }
+}
+
+void Shake(engine::RectTransform& rect, float strength, float seconds) {
+    const Vec2 home = rect.anchoredPosition;
+    const engine::Ref<engine::RectTransform> ref(rect);
+    engine::Tween::To([] { return 0.0f; },
+                      [ref, home, strength](float t) {
+                          engine::RectTransform* r = ref.Get();
+                          if (r == nullptr) return;
+                          // Six swings that die away to nothing at the end.
+                          const float swing = std::sin(t * 6.0f * 6.2831853f) * (1.0f - t);
+                          r->anchoredPosition = home + Vec2{strength * swing, 0};
+                      },
+                      1.0f, seconds)
+        .SetUpdate(true)
+        .SetLink(rect.gameObject().Id())
+        .OnComplete([ref, home] {
+            if (engine::RectTransform* r = ref.Get()) r->anchoredPosition = home;
+        });
+}
+
+void Punch(engine::Transform& transform, float amount, float seconds) {
+    engine::DOPunchScale(transform, engine::Vec3{amount, amount, 0}, seconds, 6, 0.6f)
+        .SetUpdate(true)
+        .SetLink(transform.gameObject().Id());
 }
 
 void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {

@@ -148,6 +148,18 @@ class ConfettiRain : public engine::Behaviour {
 // until SetActive(true) starts it.
 engine::GameObject& MakeConfetti(engine::World& world, engine::Transform& parent, int pieces = 40);
 
+// --- juice: short tweens on real time, each tied to its object's life.
+// Rolls the number shown by `label` from `from` to `to` over `seconds`, then punches its scale.
+void RollNumber(engine::Text& label, int from, int to, float seconds = 0.8f);
+// `count` coins fly inside `layer` (a stretched element) from `from` to `to` (positions from the
+// layer's centre), one after another, and vanish on arrival; `landed` runs when the first lands.
+void FlyCoins(engine::World& world, engine::Transform& layer, engine::Vec2 from, engine::Vec2 to,
+              int count, std::function<void()> landed = {});
+// Shakes an element side to side, dying away over `seconds`, and puts it back where it was.
+void Shake(engine::RectTransform& rect, float strength = 28.0f, float seconds = 0.45f);
+// A quick pop of the scale (a win title landing).
+void Punch(engine::Transform& transform, float amount = 0.25f, float seconds = 0.5f);
+
 // Shows or hides an object behind a weak reference, if it is still there.
 void SetActive(const engine::Ref<engine::GameObject>& object, bool active);
 
