@@ -108,6 +108,8 @@ std::vector<Shot> Shots() {
          .pilot = game::Pilot::Autopilot, .steps = {Press("Btn_Play")}, .settle = 8.0},
         {.file = "tug_of_war.png", .record = Returning([](game::GameSave& s) { s.level = 2; }),
          .pilot = game::Pilot::Autopilot, .steps = {Press("Btn_Play")}, .settle = 9.0},
+        {.file = "move_stop_move.png", .record = Returning([](game::GameSave& s) { s.level = 3; }),
+         .pilot = game::Pilot::Autopilot, .steps = {Press("Btn_Play")}, .settle = 12.0},
         {.file = "craft_runner.png", .record = Returning([](game::GameSave& s) { s.level = 4; }),
          .pilot = game::Pilot::Autopilot, .steps = {Press("Btn_Play")}, .settle = 5.0},
         {.file = "glass_bridge.png", .record = Returning([](game::GameSave& s) { s.level = 6; }),

@@ -40,21 +40,11 @@
 #include "shell/minigame_session.h"
 #include "shell/popups.h"
 #include "shell/scene_manager.h"
+#include "tests/support/minigame_scene_test.h"
 
 namespace game::test {
 
-// Records every opening of the end-of-game popup.
-class CandyStubEndGame : public PopupEndGameBase {
-  public:
-    static inline int shows = 0;
-    static inline bool win = false;
-    void Show() override {
-        PopupBase::Show();
-        ++shows;
-        win = isWin;
-    }
-};
-
+using CandyStubEndGame = StubEndGame;
 // Records every opening of the revive popup and keeps the revive action. Like the shell's
 // popup it pauses the game while open; Revive and GiveUp are its two ways out.
 class CandyStubRevive : public PopupReviveBase {
@@ -108,31 +98,12 @@ class CandySceneTest : public ::testing::Test {
     // `season` is the saved victoryAllCount; `candyIndex` >= 0 forces that candy.
     void Launch(Pilot pilot = Pilot::Person, int season = 0, int candyIndex = -1,
                 const std::function<void(engine::Engine&)>& beforeScene = {}) {
-        running = std::make_unique<engine::Engine>();
-        auto store = engine::PreferenceStore::Open(dataDir);
-        ASSERT_TRUE(store);
-        engine::Preferences::Install(*running, std::move(*store));
-        engine::InputSystem::Install(*running);
-        engine::ScriptedInput::Install(*running);
-        engine::AudioSystem::Install(*running, {engine::AudioBackend::Null, {}});
-        engine::PhysicsWorld::Install(*running);
-        engine::TweenManager::Install(*running);
-        engine::AnimationSystem::Install(*running);
-        engine::RegisterHumanoidClips();
+        running = NewMiniGameEngine(dataDir);
         device = &engine::Services::InstallWith(*running, engine::ServiceSettings{}, dataDir, true)
                       .device;
         if (beforeScene) beforeScene(*running);
         engine::UiSystem::Install(*running);
-        running->templates().Register("Popup_EndGame", [](engine::World& w) -> engine::GameObject& {
-            engine::GameObject& o = w.CreateObject("Popup_EndGame");
-            o.AddComponent<CandyStubEndGame>();
-            return o;
-        });
-        running->templates().Register("Popup_Revive", [](engine::World& w) -> engine::GameObject& {
-            engine::GameObject& o = w.CreateObject("Popup_Revive");
-            o.AddComponent<CandyStubRevive>();
-            return o;
-        });
+        RegisterStubPopups<CandyStubEndGame, CandyStubRevive>(*running);
         {
             engine::World::AwakeBatch batch(running->world());
             engine::GameObject& go = running->world().CreateObject("GameManager");
