@@ -326,11 +326,13 @@ TachKeoGamePlayForm& BuildForm(engine::World& world, SceneUi& scene, FormUI id) 
     TachKeoGamePlayForm& form = BuildGamePlayForm<TachKeoGamePlayForm>(world, scene, id);
     engine::RectTransform& root = RectOf(form);
 
-    // The clock on its own panel, under the level label.
-    engine::Image& panel = ui::CreateImage(world, "TimerPanel", root.transform(), {0, -290},
-                                           {420, 150}, {0.05f, 0.06f, 0.1f, 0.75f});
-    RectOf(panel).SetAnchors({0.5f, 1}, {0.5f, 1});
-    panel.raycastTarget = false;
+    // The clock in its own group under the level label, on its head-up pill (which moves in
+    // with it, first, so that it is drawn under the clock).
+    engine::RectTransform& panel =
+        ui::CreateElement(world, "TimerPanel", root.transform(), {0, -290}, {420, 150});
+    panel.SetAnchors({0.5f, 1}, {0.5f, 1});
+    if (engine::GameObject* pill = form.obj_TimePanel.Get())
+        pill->transform().SetParent(&panel.transform(), false);
     if (engine::Text* clock = form.txt_Time.Get()) {
         clock->transform().SetParent(&panel.transform(), false);
         clock->fontSize = 110;
@@ -346,6 +348,7 @@ TachKeoGamePlayForm& BuildForm(engine::World& world, SceneUi& scene, FormUI id) 
                                           {960, 250}, {0.05f, 0.06f, 0.1f, 0.7f});
     RectOf(hint).SetAnchors({0.5f, 0}, {0.5f, 0});
     hint.raycastTarget = false;
+    StyleHudPanel(hint);
     Label(world, hint.transform(), "TapOutline", "TAP THE DARK OUTLINE", {0, 45}, {940, 110}, 72,
           palette::kGold);
     Label(world, hint.transform(), "DontTouch", "carve the shape out - never tap inside it",
@@ -372,6 +375,7 @@ TachKeoGamePlayForm& BuildForm(engine::World& world, SceneUi& scene, FormUI id) 
     engine::Image& plate = ui::CreateImage(world, "WarningPlate", warning.transform(), {0, -640},
                                            {700, 150}, {0.85f, 0.08f, 0.1f, 0.9f});
     plate.raycastTarget = false;
+    StyleHudPanel(plate);
     Label(world, plate.transform(), "WarningText", "CAREFUL! IT CRACKED", {0, 0}, {700, 150}, 64,
           palette::kWhite);
     warning.gameObject().SetActive(false);

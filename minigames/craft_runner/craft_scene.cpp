@@ -38,6 +38,7 @@
 #include "shell/minigame_session.h"
 #include "shell/scene_manager.h"
 #include "shell/scene_setup.h"
+#include "shell/ui_kit.h"
 
 namespace game {
 namespace {
@@ -487,10 +488,9 @@ CraftGamePlayForm& BuildForm(engine::World& world, SceneUi& scene, FormUI id) {
     engine::RectTransform& root = RectOf(form);
 
     engine::CanvasGroup& clock = Group(world, "TimeObj", root.transform());
-    engine::Image& panel = ui::CreateImage(world, "ClockPanel", clock.transform(), {0, -270},
-                                           {360, 120}, {0.05f, 0.06f, 0.1f, 0.7f});
-    RectOf(panel).SetAnchors({0.5f, 1}, {0.5f, 1});
-    panel.raycastTarget = false;
+    // The clock moves into the group that fades it, its head-up pill first (under it).
+    if (engine::GameObject* pill = form.obj_TimePanel.Get())
+        pill->transform().SetParent(&clock.transform(), false);
     if (engine::Text* time = form.txt_Time.Get()) {
         time->transform().SetParent(&clock.transform(), false);
         time->fontSize = 96;
@@ -504,26 +504,31 @@ CraftGamePlayForm& BuildForm(engine::World& world, SceneUi& scene, FormUI id) {
         ui::CreateImage(world, "Shade", tut.transform(), {0, 330}, {1080, 420}, {0, 0, 0, 0.45f});
     RectOf(shade).SetAnchors({0.5f, 0}, {0.5f, 0});
     shade.raycastTarget = false;
+    StyleHudPanel(shade, look::kPanelRadius);
     engine::Text& finger =
         Label(world, "Finger", tut.transform(), "<<   DRAG   >>", 80, {800, 140});
     finger.color = {1.0f, 0.85f, 0.25f, 1};
     RectOf(finger).SetAnchors({0.5f, 0}, {0.5f, 0});
     RectOf(finger).anchoredPosition = {0, 430};
+    StyleHudText(finger);
     engine::Text& hold =
         Label(world, "HoldToRun", tut.transform(), "HOLD AND DRAG TO RUN", 70, {1000, 110});
     RectOf(hold).SetAnchors({0.5f, 0}, {0.5f, 0});
     RectOf(hold).anchoredPosition = {0, 290};
+    StyleHudText(hold);
     engine::Text& avoid = Label(world, "AvoidTraps", tut.transform(),
                                 "DODGE THE SAWS - REACH THE FINISH", 46, {1000, 80});
     RectOf(avoid).SetAnchors({0.5f, 0}, {0.5f, 0});
     RectOf(avoid).anchoredPosition = {0, 200};
+    StyleHudText(avoid);
     form.TutObj = engine::Ref<engine::CanvasGroup>(tut);
 
     engine::Image& banner = ui::CreateImage(world, "CheckpointBanner", root.transform(), {0, 380},
                                             {620, 110}, {0.12f, 0.7f, 0.3f, 0.9f});
     RectOf(banner).SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
     banner.raycastTarget = false;
-    Label(world, "Label", banner.transform(), "CHECKPOINT!", 72, {620, 110});
+    StyleHudPanel(banner);
+    StyleHudText(Label(world, "Label", banner.transform(), "CHECKPOINT!", 72, {620, 110}));
     banner.gameObject().SetActive(false);
     form.obj_Checkpoint = engine::Ref<engine::GameObject>(banner.gameObject());
     return form;

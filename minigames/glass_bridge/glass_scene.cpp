@@ -91,11 +91,15 @@ engine::Button& RoundButton(engine::World& world, const std::string& name,
                             engine::Transform& parent, Vec2 at, float size, Vec4 color,
                             const std::string& text, float textSize) {
     engine::Button& b = ui::CreateButton(world, name, parent, at, {size, size});
+    // The kit's button look, round, with its press punch.
     if (auto* image = b.gameObject().GetComponent<engine::Image>()) {
-        image->sprite = engine::Texture::Circle(128, kWhite, {1, 1, 1, 0}, 0.04f);
         image->color = color;
+        game::StyleButton(*image, game::ButtonStyle::Secondary);
+        image->box.radius = size * 0.5f;
     }
-    Label(world, "Label", b.transform(), text, textSize, {0, 0}, {size, size});
+    game::StyleHudText(Label(world, "Label", b.transform(), text, textSize, {0, 0}, {size, size}),
+                       game::look::kTextOutline);
+    b.gameObject().AddComponent<game::PressPunch>();
     return b;
 }
 
@@ -115,6 +119,7 @@ engine::Image& Panel(engine::World& world, const std::string& name, engine::Tran
                      Vec2 at, Vec2 size, Vec4 color = kPanel) {
     engine::Image& p = ui::CreateImage(world, name, parent, at, size, color);
     p.raycastTarget = false;
+    game::StyleHudPanel(p);
     return p;
 }
 
@@ -122,7 +127,7 @@ engine::Image& Panel(engine::World& world, const std::string& name, engine::Tran
 engine::GameObject& Hint(engine::World& world, const std::string& name, engine::Transform& parent,
                          const std::string& text, Vec2 at, Vec2 size = {900, 170}) {
     engine::Image& p = Panel(world, name, parent, at, size);
-    Label(world, "Text", p.transform(), text, 58, {0, 0}, size);
+    game::StyleHudText(Label(world, "Text", p.transform(), text, 58, {0, 0}, size));
     p.gameObject().SetActive(false);
     return p.gameObject();
 }
@@ -137,8 +142,9 @@ GlassGamePlayForm& BuildForm(engine::World& world, game::SceneUi& scene, game::F
     engine::RectTransform& main = Group(world, "CanvasMain", root);
     main.transform().SetAsFirstSibling();
     form.canvasMain = engine::Ref<engine::GameObject>(main.gameObject());
-    engine::Image& clockBack = Panel(world, "ClockPanel", main.transform(), {0, -270}, {420, 140});
-    RectOf(clockBack).SetAnchors(top, top);
+    // The clock moves into the main canvas, its head-up pill first (under it).
+    if (engine::GameObject* pill = form.obj_TimePanel.Get())
+        pill->transform().SetParent(&main.transform(), false);
     if (engine::Text* clock = form.txt_Time.Get()) {
         clock->fontSize = 100;
         clock->text = FormatClock(s.timeLimit);
@@ -200,6 +206,7 @@ GlassGamePlayForm& BuildForm(engine::World& world, game::SceneUi& scene, game::F
     form.btStart = engine::Ref<engine::GameObject>(start);
     engine::Text& banner =
         Label(world, "Banner", root, "GO!", 150, {0, 250}, {1000, 220}, {1.0f, 0.9f, 0.3f, 1});
+    game::StyleHudText(banner, 6);
     banner.gameObject().SetActive(false);
     form.txtBanner = engine::Ref<engine::Text>(banner);
 
@@ -248,6 +255,7 @@ GlassGamePlayForm& BuildForm(engine::World& world, game::SceneUi& scene, game::F
     form.buttonBigClose = engine::Ref<engine::Button>(backdrop);
     engine::Image& box = ui::CreateImage(world, "Box", chooser.transform(), {0, 0}, {900, 900},
                                          {0.1f, 0.12f, 0.2f, 0.97f});
+    game::StylePanel(box);
     Label(world, "Title", box.transform(), "CHOOSE CONTROLS", 70, {0, 340}, {860, 120});
     engine::Button& c1 = WideButton(world, "ButtonControl1", box.transform(), {0, 120}, {700, 170},
                                     kTeal, "JOYSTICK + JUMP", 56);

@@ -389,6 +389,7 @@ Move_SelectWeapon_2& BuildPanel(engine::World& world, engine::Transform& root) {
     engine::Image& panel = ui::CreateImage(world, "SelectWeapon", root, {0, 360}, {1040, 680},
                                            {0.08f, 0.1f, 0.18f, 0.82f});
     RectOf(panel).SetAnchors({0.5f, 0}, {0.5f, 0});
+    StylePanel(panel);
     Move_SelectWeapon_2& select = panel.gameObject().AddComponent<Move_SelectWeapon_2>();
     Label(world, "Title", panel.transform(), "CHOOSE YOUR WEAPON", 62, {0, 285}, {1000, 90});
     const Vec4 gold{1.0f, 0.78f, 0.15f, 1};
@@ -396,8 +397,10 @@ Move_SelectWeapon_2& BuildPanel(engine::World& world, engine::Transform& root) {
         const float x = (static_cast<float>(k) - 1.0f) * 335.0f;
         engine::Button& card = ui::CreateButton(world, fmt::format("Offer{}", k), panel.transform(),
                                                 {x, -35}, {315, 470});
-        if (auto* img = card.gameObject().GetComponent<engine::Image>())
+        if (auto* img = card.gameObject().GetComponent<engine::Image>()) {
             img->color = {0.93f, 0.95f, 1, 1};
+            StyleButton(*img, ButtonStyle::Secondary);
+        }
         const engine::Ref<Move_SelectWeapon_2> self(select);
         SetAction(card, k, [self](int offer) {
             if (Move_SelectWeapon_2* p = self.Get()) p->OnSelectWeaon(offer);
@@ -405,6 +408,7 @@ Move_SelectWeapon_2& BuildPanel(engine::World& world, engine::Transform& root) {
         engine::Image& mark =
             ui::CreateImage(world, "Selected", card.transform(), {0, 0}, {335, 490}, gold);
         mark.raycastTarget = false;
+        mark.box.radius = look::kButtonRadius + 10;
         mark.transform().SetAsFirstSibling();
         select.selectedObj.emplace_back(mark.gameObject());
         engine::Image& icon = ui::CreateImage(world, "Icon", card.transform(), {0, 85}, {230, 230});
@@ -444,18 +448,21 @@ MsmGamePlayForm& BuildForm(engine::World& world, SceneUi& scene, FormUI id, Move
 
     engine::RectTransform& hud = ui::CreateElement(world, "MsmHud", root.transform());
     hud.Stretch();
-    engine::Image& alivePanel = ui::CreateImage(world, "AlivePanel", hud.transform(), {200, -280},
-                                                {340, 100}, {0.05f, 0.06f, 0.12f, 0.7f});
-    RectOf(alivePanel).SetAnchors({0, 1}, {0, 1});
-    alivePanel.raycastTarget = false;
+    // The readouts stand on the kit's head-up pills, which fit their text.
+    engine::RectTransform& alivePanel =
+        ui::CreateElement(world, "AlivePanel", hud.transform(), {200, -280}, {340, 100});
+    alivePanel.SetAnchors({0, 1}, {0, 1});
     engine::Text& alive =
         Label(world, "txtAlive", alivePanel.transform(), "", 52, {0, 0}, {340, 100});
-    engine::Image& clockPanel = ui::CreateImage(world, "ClockPanel", hud.transform(), {-180, -280},
-                                                {300, 100}, {0.05f, 0.06f, 0.12f, 0.7f});
-    RectOf(clockPanel).SetAnchors({1, 1}, {1, 1});
-    clockPanel.raycastTarget = false;
+    StyleHudText(alive);
+    MakeHudBacking(world, alive, "person");
+    engine::RectTransform& clockPanel =
+        ui::CreateElement(world, "ClockPanel", hud.transform(), {-180, -280}, {300, 100});
+    clockPanel.SetAnchors({1, 1}, {1, 1});
     engine::Text& clock =
         Label(world, "txtTime", clockPanel.transform(), "", 60, {0, 0}, {300, 100});
+    StyleHudText(clock);
+    MakeHudBacking(world, clock, "clock");
     if (final) clockPanel.gameObject().SetActive(false);
     form.obj_Hud = engine::Ref<engine::GameObject>(hud.gameObject());
     form.txt_Alive = engine::Ref<engine::Text>(alive);

@@ -197,8 +197,14 @@ engine::GameObject& Sign(engine::World& world, engine::Transform& parent, const 
     engine::Image& panel = ui::CreateImage(world, name, parent, {0, -470}, {560, 120}, color);
     RectOf(panel).SetAnchors({0.5f, 1}, {0.5f, 1});
     panel.raycastTarget = false;
+    StyleHudPanel(panel);
     MakeLabel(world, panel.transform(),
-              {.name = "Label", .text = text, .size = {560, 120}, .fontSize = 64, .bold = true});
+              {.name = "Label",
+               .text = text,
+               .size = {560, 120},
+               .fontSize = 64,
+               .bold = true,
+               .outline = look::kTextOutline});
     return panel.gameObject();
 }
 
@@ -237,13 +243,8 @@ RlglGamePlayForm& BuildForm(engine::World& world, SceneUi& scene, FormUI id) {
     form.obj_EffectDie =
         engine::Ref<engine::GameObject>(effect("EffectDie", {0.7f, 0.0f, 0.0f, 0.25f}));
 
-    // The match's clock: the in-game form's clock label, larger, on a dark panel.
-    engine::Image& clockPanel = ui::CreateImage(world, "ClockPanel", root.transform(), {0, -290},
-                                                {420, 150}, {0.05f, 0.06f, 0.1f, 0.75f});
-    RectOf(clockPanel).SetAnchors({0.5f, 1}, {0.5f, 1});
-    clockPanel.raycastTarget = false;
-    clockPanel.transform().SetAsFirstSibling();
-    form.obj_ClockPanel = engine::Ref<engine::GameObject>(clockPanel.gameObject());
+    // The match's clock: the in-game form's clock label, larger, on its head-up pill.
+    form.obj_ClockPanel = form.obj_TimePanel;
     if (engine::Text* clock = form.txt_Time.Get()) {
         clock->fontSize = 110;
         clock->text = "00:30";
@@ -263,6 +264,7 @@ RlglGamePlayForm& BuildForm(engine::World& world, SceneUi& scene, FormUI id) {
                                               {700, 120}, palette::kOrange);
     RectOf(cuePanel).SetAnchors({0.5f, 1}, {0.5f, 1});
     cuePanel.raycastTarget = false;
+    StyleHudPanel(cuePanel);
     engine::GameObject& cue = cuePanel.gameObject();
     MakeLabel(world, cue.transform(),
               {.name = "Label",

@@ -386,11 +386,11 @@ SutDatGamePlayForm& BuildForm(engine::World& world, SceneUi& scene, FormUI id,
     SutDatGamePlayForm& form = BuildGamePlayForm<SutDatGamePlayForm>(world, scene, id);
     engine::RectTransform& root = RectOf(form);
 
-    // The clock on its frame, shown once the match starts.
-    engine::Image& frame = ui::CreateImage(world, "TimerFrame", root.transform(), {0, -270},
-                                           {380, 140}, {0.07f, 0.10f, 0.22f, 0.8f});
-    RectOf(frame).SetAnchors({0.5f, 1}, {0.5f, 1});
-    frame.raycastTarget = false;
+    // The clock, shown once the match starts, on the in-game form's pill (which follows it);
+    // the frame only holds the timer.
+    engine::RectTransform& frame =
+        ui::CreateElement(world, "TimerFrame", root.transform(), {0, -270}, {380, 140});
+    frame.SetAnchors({0.5f, 1}, {0.5f, 1});
     frame.transform().SetAsFirstSibling();
     form.obj_TimerFrame = engine::Ref<engine::GameObject>(frame.gameObject());
     if (engine::Text* clock = form.txt_Time.Get()) {
@@ -399,12 +399,13 @@ SutDatGamePlayForm& BuildForm(engine::World& world, SceneUi& scene, FormUI id,
         RectOf(*clock).anchoredPosition = {0, -270};
         RectOf(*clock).sizeDelta = {380, 140};
     }
-    engine::Image& aliveBack = ui::CreateImage(world, "AliveBack", root.transform(), {0, -380},
-                                               {300, 70}, {0.07f, 0.10f, 0.22f, 0.7f});
-    RectOf(aliveBack).SetAnchors({0.5f, 1}, {0.5f, 1});
-    aliveBack.raycastTarget = false;
+    engine::RectTransform& aliveBack =
+        ui::CreateElement(world, "AliveBack", root.transform(), {0, -380}, {300, 70});
+    aliveBack.SetAnchors({0.5f, 1}, {0.5f, 1});
     engine::Text& alive = Label(world, "txt_Alive", aliveBack.transform(), "", 44, {0, 0},
                                 {300, 70}, {0.85f, 0.93f, 1.0f, 1});
+    StyleHudText(alive);
+    MakeHudBacking(world, alive, "person");
     form.txt_Alive = engine::Ref<engine::Text>(alive);
 
     Sut_Dat_Timer& timer = frame.gameObject().AddComponent<Sut_Dat_Timer>();

@@ -386,6 +386,7 @@ void BuildHud(engine::World& world, TugGamePlayForm& form, G8_GameManager& gm,
     // On the left, below the far team: the near team and the rope stay clear of it.
     RectOf(back).SetAnchors({0, 0.5f}, {0, 0.5f});
     RectOf(back).anchoredPosition = {s.gaugeSideMargin, s.gaugeCentreY};
+    StyleHudPanel(back, 22);
     engine::Slider& slider =
         ui::CreateSlider(world, "Gauge", back.transform(), {0, 0}, {s.gaugeWidth, height});
     slider.interactable = false;  // only taps move it
@@ -445,12 +446,14 @@ void BuildHud(engine::World& world, TugGamePlayForm& form, G8_GameManager& gm,
                .size = {260, 70},
                .fontSize = 46,
                .color = palette::kGold,
-               .bold = true});
+               .bold = true,
+               .outline = look::kHudOutline});
 
     engine::Image& hintBack = ui::CreateImage(world, "HintBack", play.transform(), {0, 150},
                                               {960, 110}, {0.05f, 0.06f, 0.1f, 0.7f});
     RectOf(hintBack).SetAnchors({0.5f, 0}, {0.5f, 0});
     hintBack.raycastTarget = false;
+    StyleHudPanel(hintBack);
     engine::Text& hint = MakeLabel(world, hintBack.transform(),
                                    {.name = "Hint",
                                     .text = "TAP! KEEP THE NEEDLE IN THE GREEN",
@@ -521,7 +524,8 @@ void BuildHud(engine::World& world, TugGamePlayForm& form, G8_GameManager& gm,
                                      .size = {900, 180},
                                      .fontSize = 120,
                                      .color = color,
-                                     .bold = true});
+                                     .bold = true,
+                                     .outline = 7});
         t.raycastTarget = false;
         return t.gameObject();
     };
