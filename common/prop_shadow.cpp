@@ -64,19 +64,30 @@ BlobShadow* AddPropShadow(engine::GameObject& prop, const PropShadowOptions& opt
     const PropFootprint footprint = FootprintOf(prop);
     if (!footprint.found) return nullptr;
     engine::World& world = prop.world();
-    // The anchor sits at the footprint's middle, at the prop's foot, inside the prop: the disc
-    // follows it wherever the prop goes.
+    const bool onGround = options.groundY.has_value() || options.ground != nullptr;
+    // The anchor sits at the footprint's middle (or the prop's pivot), inside the prop, so the
+    // disc follows it wherever the prop goes: at the prop's foot, or with a ground of its own at
+    // the prop's height.
     engine::GameObject& anchor = world.CreateObject(kAnchorName, &prop.transform());
-    anchor.transform().SetPosition({footprint.centre.x, footprint.bottom, footprint.centre.y});
+    const engine::Vec3 pivot = prop.transform().position();
+    const float anchorY = onGround || options.aroundPivot ? pivot.y : footprint.bottom;
+    const engine::Vec2 under =
+        options.aroundPivot ? engine::Vec2{pivot.x, pivot.z} : footprint.centre;
+    anchor.transform().SetPosition({under.x, anchorY, under.y});
     BlobShadow& shadow = AddBlobShadow(
         anchor, std::max(0.05f, PropShadowRadius(footprint.halfSize, options.spread)));
     shadow.darkness = options.darkness;
-    if (options.groundY) {
+    engine::Transform* ground = options.ground;
+    if (ground == nullptr && options.groundY) {
         // A ground of its own at a fixed height, outside the prop: the shadow stays on it.
-        engine::GameObject& ground = world.CreateObject(kGroundName);
-        ground.transform().SetPosition({footprint.centre.x, *options.groundY, footprint.centre.y});
-        shadow.SetGround(&ground.transform());
-        shadow.restHeight = std::max(0.0f, footprint.bottom - *options.groundY);
+        engine::GameObject& marker = world.CreateObject(kGroundName);
+        marker.transform().SetPosition({footprint.centre.x, *options.groundY, footprint.centre.y});
+        ground = &marker.transform();
+    }
+    if (ground != nullptr) {
+        shadow.SetGround(ground);
+        const float scale = std::max(std::abs(ground->lossyScale().y), 1e-6f);
+        shadow.restHeight = std::max(0.0f, (anchorY - ground->position().y) / scale);
     }
     shadow.Place();
     return &shadow;

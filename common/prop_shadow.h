@@ -11,7 +11,8 @@
 
 namespace engine {
 class GameObject;
-}
+class Transform;
+}  // namespace engine
 
 namespace game {
 
@@ -31,11 +32,17 @@ PropFootprint FootprintOf(const engine::GameObject& prop);
 float PropShadowRadius(engine::Vec2 halfSize, float spread = 1.0f);
 
 struct PropShadowOptions {
-    // The ground's height; unset: the prop's lowest point, and the shadow moves up and down
+    // The ground's height in the world, or a transform at the ground's height (a track that is
+    // placed later); with neither, the prop's lowest point, and the shadow moves up and down
     // with the prop (a prop that stands on what it stands on).
     std::optional<float> groundY;
+    engine::Transform* ground = nullptr;
     float spread = 1.0f;     // of the disc over the footprint
     float darkness = 0.38f;  // alpha at the disc's middle
+    // The prop spins or swings about its own origin (a saw on its axle, a turning pillar): the
+    // disc stays under the origin instead of under the footprint's middle, which would go round
+    // with the prop.
+    bool aroundPivot = false;
 };
 
 // Puts a blob shadow under `prop`; returns the existing one when the prop already has one, and

@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "common/humanoid_setup.h"
+#include "common/prop_shadow.h"
 #include "common/ui_helpers.h"
 #include "minigames/candy_carving/candy_form.h"
 #include "minigames/candy_carving/candy_look.h"
@@ -302,8 +303,9 @@ void BuildNeighbour(engine::World& world, engine::Transform* parent, Vec3 at,
     place.transform().SetLocalPosition({at.x, 0, at.z});
     Solid(world, "Table", &place.transform(), engine::PrimitiveType::Box,
           {0, -0.1f - 0.5f * s.neighbourTableSize.y, 0}, s.neighbourTableSize, s.tableColor);
-    Solid(world, "Tin", &place.transform(), engine::PrimitiveType::Cylinder, {0, 0.0f, 0},
-          {2.2f, 0.12f, 2.2f}, s.tinColor);
+    AddPropShadow(Solid(world, "Tin", &place.transform(), engine::PrimitiveType::Cylinder,
+                        {0, 0.0f, 0}, {2.2f, 0.12f, 2.2f}, s.tinColor),
+                  {.spread = 1.15f});
     Figure(world, &place.transform(), "Bot", {0, at.y, 1.8f}, s.figureScale, 180.0f, false);
 }
 
@@ -488,6 +490,7 @@ CandySceneParts BuildCandyCarvingScene(engine::World& world, const CandySettings
     Solid(world, "WallStripe", &game.transform(), engine::PrimitiveType::Box,
           {0, -2.2f, s.backWallZ - 0.55f}, {60.0f, 1.2f, 0.1f}, s.wallStripeColor);
     engine::Animator& box = BuildTin(world, &game.transform(), s);
+    AddPropShadow(box.gameObject(), {.spread = 1.1f});
 
     // The candies, one per shape; the chooser shows one.
     engine::GameObject& chooserObject = world.CreateObject("RandomScene", &game.transform());

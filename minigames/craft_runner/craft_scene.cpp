@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "common/prop_shadow.h"
 #include "common/ui_helpers.h"
 #include "minigames/craft_runner/craft_form.h"
 #include "minigames/craft_runner/craft_runner.h"
@@ -215,6 +216,8 @@ struct TrackBuilder {
             tooth.transform().SetLocalEulerAngles({0, 0, a + 45.0f});
         }
         Whirr(blade.transform());
+        // The blade dips into its slot, so its shadow lies on the track, under the axle.
+        AddPropShadow(blade, {.ground = root, .spread = 0.8f, .aroundPivot = true});
         auto& saw = trap.AddComponent<Craft_TrapSaw>();
         saw.Trans_Rotate = engine::Ref<engine::GameObject>(blade);
         saw.Move = moving;
@@ -254,6 +257,7 @@ struct TrackBuilder {
         Shape(world, "Cap", p, PrimitiveType::Sphere, {0, h, 0}, {2 * r, 2 * r, 2 * r}, kYellow,
               {0.3f, 0.25f, 0.0f, 1});
         Whirr(pillar.transform());
+        AddPropShadow(pillar, {.ground = root, .aroundPivot = true});
         auto& cy = trap.AddComponent<Craft_TrapCy>();
         cy.Trans_Rotate = engine::Ref<engine::GameObject>(pillar);
         cy.OffsetMin = -slide;
@@ -358,8 +362,10 @@ struct TrackBuilder {
                           {2 * hw, 0.02f, 1.2f}, kGreen, {0.05f, 0.25f, 0.08f, 1});
                 flag.parts.emplace_back(band.GetComponent<engine::MeshRenderer>());
                 for (float side : {-1.0f, 1.0f}) {
-                    Shape(world, "Pole", root, PrimitiveType::Cylinder,
-                          {side * (hw + 0.15f), 1.6f, z0 + 3.0f}, {0.22f, 1.6f, 0.22f}, kWhite);
+                    AddPropShadow(
+                        Shape(world, "Pole", root, PrimitiveType::Cylinder,
+                              {side * (hw + 0.15f), 1.6f, z0 + 3.0f}, {0.22f, 1.6f, 0.22f}, kWhite),
+                        {.spread = 2.0f});
                 }
                 engine::GameObject& banner =
                     Shape(world, "Banner", root, PrimitiveType::Box, {0, 3.1f, z0 + 3.0f},
@@ -398,8 +404,10 @@ struct TrackBuilder {
                     }
                 }
                 for (float side : {-1.0f, 1.0f}) {
-                    Shape(world, "ArchPost", root, PrimitiveType::Box,
-                          {side * (hw + 0.2f), 2.0f, z0 + 2.0f}, {0.4f, 4.0f, 0.4f}, kRed);
+                    AddPropShadow(
+                        Shape(world, "ArchPost", root, PrimitiveType::Box,
+                              {side * (hw + 0.2f), 2.0f, z0 + 2.0f}, {0.4f, 4.0f, 0.4f}, kRed),
+                        {.spread = 1.6f});
                 }
                 Shape(world, "ArchTop", root, PrimitiveType::Box, {0, 4.2f, z0 + 2.0f},
                       {2 * hw + 0.8f, 0.9f, 0.4f}, kRed, {0.3f, 0.02f, 0.02f, 1});

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "common/prop_shadow.h"
 #include "common/ui_helpers.h"
 #include "minigames/glass_bridge/glass_bots.h"
 #include "minigames/glass_bridge/glass_bridge.h"
@@ -345,10 +346,12 @@ ManageGlassObj& BuildStartPlatform(engine::World& world, const GlassSettings& s)
     const float hw = 0.5f * s.startPlatformWidth;
     const float hd = 0.5f * s.startPlatformDepth;
     const Vec4 post{0.9f, 0.3f, 0.5f, 1};
-    Solid(world, "PostL", &root.transform(), engine::PrimitiveType::Box,
-          {-hw + 0.2f, 0.5f, hd - 0.2f}, {0.3f, 1.0f, 0.3f}, post);
-    Solid(world, "PostR", &root.transform(), engine::PrimitiveType::Box,
-          {hw - 0.2f, 0.5f, hd - 0.2f}, {0.3f, 1.0f, 0.3f}, post);
+    game::AddPropShadow(Solid(world, "PostL", &root.transform(), engine::PrimitiveType::Box,
+                              {-hw + 0.2f, 0.5f, hd - 0.2f}, {0.3f, 1.0f, 0.3f}, post),
+                        {.spread = 1.8f});
+    game::AddPropShadow(Solid(world, "PostR", &root.transform(), engine::PrimitiveType::Box,
+                              {hw - 0.2f, 0.5f, hd - 0.2f}, {0.3f, 1.0f, 0.3f}, post),
+                        {.spread = 1.8f});
     engine::GameObject& floor =
         Solid(world, "StartFloor", &root.transform(), engine::PrimitiveType::Box, {0, -0.25f, 0},
               {s.startPlatformWidth, 0.5f, s.startPlatformDepth}, {0.85f, 0.78f, 0.62f, 1});

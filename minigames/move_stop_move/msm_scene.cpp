@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "common/element.h"
+#include "common/prop_shadow.h"
 #include "common/touch_input.h"
 #include "common/ui_helpers.h"
 #include "minigames/move_stop_move/msm_contestant.h"
@@ -69,11 +70,13 @@ engine::GameObject& Solid(engine::World& world, const char* name, engine::Transf
 }
 
 // A box that blocks bodies and projectiles and is cut out of the walkable floor.
-void Block(engine::World& world, const char* name, Vec3 centre, Vec3 size, Vec4 color) {
+engine::GameObject& Block(engine::World& world, const char* name, Vec3 centre, Vec3 size,
+                          Vec4 color) {
     engine::GameObject& o = Solid(world, name, nullptr, PrimitiveType::Box, centre, size, color);
     o.AddComponent<engine::BoxCollider>();
     auto& nav = o.AddComponent<engine::NavMeshSource>();
     nav.area = engine::NavMeshArea::NotWalkable;
+    return o;
 }
 
 engine::Text& Label(engine::World& world, const char* name, engine::Transform& parent,
@@ -140,7 +143,9 @@ void BuildArena(engine::World& world, const MsmSettings& s) {
     Block(world, "Wall", {h + 0.5f * t, y, 0}, {t, s.wallHeight, 2 * h}, s.wallColor);
     Block(world, "Wall", {-h - 0.5f * t, y, 0}, {t, s.wallHeight, 2 * h}, s.wallColor);
     for (std::size_t k = 0; k < s.obstacleCentres.size() && k < s.obstacleSizes.size(); ++k) {
-        Block(world, "Obstacle", s.obstacleCentres[k], s.obstacleSizes[k], s.obstacleColor);
+        AddPropShadow(
+            Block(world, "Obstacle", s.obstacleCentres[k], s.obstacleSizes[k], s.obstacleColor),
+            {.spread = 1.25f});
     }
 }
 
@@ -330,8 +335,9 @@ void BuildStand(engine::World& world, const MsmSettings& s, Move_SelectWeapon& s
         // Raised above the player's head so that all three show over the shoulders.
         holder.transform().SetLocalPosition({-0.15f, 2.25f, 0});
         holder.transform().SetLocalEulerAngles({0, 0, -25});
-        Solid(world, "Pedestal", &slot.transform(), PrimitiveType::Cylinder, {0, 1.0f, 0},
-              {0.7f, 1.0f, 0.7f}, pedestal);
+        AddPropShadow(Solid(world, "Pedestal", &slot.transform(), PrimitiveType::Cylinder,
+                            {0, 1.0f, 0}, {0.7f, 1.0f, 0.7f}, pedestal),
+                      {.spread = 1.3f});
         if (k == 2) {
             // The advertisement's mark on the third slot, gone once it has been watched.
             engine::GameObject& mark =
@@ -355,8 +361,9 @@ void BuildStand(engine::World& world, const MsmSettings& s, Move_SelectWeapon& s
     MakeTouchable(go);
     go.AddComponent<engine::BoxCollider>().SetIsTrigger(true);
     go.AddComponent<Move_BtnGo>().move_SelectWeapon = engine::Ref<Move_SelectWeapon>(stand);
-    Solid(world, "Post", &stand.transform(), PrimitiveType::Cylinder, {-1.15f, 0.55f, 2.5f},
-          {0.08f, 0.55f, 0.08f}, kWhite);
+    AddPropShadow(Solid(world, "Post", &stand.transform(), PrimitiveType::Cylinder,
+                        {-1.15f, 0.55f, 2.5f}, {0.08f, 0.55f, 0.08f}, kWhite),
+                  {.spread = 3.0f});
     engine::GameObject& goLabel = world.CreateObject("Label", &go.transform());
     goLabel.transform().SetLocalPosition({0, 0, 0.8f});
     goLabel.transform().SetLocalScale({1.25f, 2.0f, 1});

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "common/humanoid_setup.h"
+#include "common/prop_shadow.h"
 #include "common/ui_helpers.h"
 #include "minigames/snowball_arena/sutdat_bots.h"
 #include "minigames/snowball_arena/sutdat_controller.h"
@@ -185,12 +186,15 @@ void BuildSurroundings(engine::World& world, const SutDatSettings& s) {
     for (int k = 0; k < 7; ++k) {
         const float x = s.minX - 4.0f + static_cast<float>(k) * (w + 8.0f) / 6.0f;
         const float z = s.maxZ + 7.0f + static_cast<float>(k % 2) * 2.5f;
-        Shape(world, "Trunk", nullptr, Primitive(engine::PrimitiveType::Cylinder), {x, 0.6f, z},
+        engine::GameObject& tree = world.CreateObject("PineTree");
+        engine::Transform* t = &tree.transform();
+        Shape(world, "Trunk", t, Primitive(engine::PrimitiveType::Cylinder), {x, 0.6f, z},
               {0.5f, 1.2f, 0.5f}, {0.42f, 0.28f, 0.16f, 1});
-        Shape(world, "Pine", nullptr, Primitive(engine::PrimitiveType::Cone), {x, 3.2f, z},
+        Shape(world, "Pine", t, Primitive(engine::PrimitiveType::Cone), {x, 3.2f, z},
               {3.2f, 4.5f, 3.2f}, {0.16f, 0.45f, 0.32f, 1});
-        Shape(world, "PineSnow", nullptr, Primitive(engine::PrimitiveType::Cone), {x, 4.7f, z},
+        Shape(world, "PineSnow", t, Primitive(engine::PrimitiveType::Cone), {x, 4.7f, z},
               {1.6f, 1.8f, 1.6f}, snow);
+        AddPropShadow(tree, {.spread = 0.9f});
     }
 }
 

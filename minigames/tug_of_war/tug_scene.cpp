@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "common/humanoid_setup.h"
+#include "common/prop_shadow.h"
 #include "common/ui_helpers.h"
 #include "minigames/tug_of_war/tug_assets.h"
 #include "minigames/tug_of_war/tug_components.h"
@@ -287,8 +288,10 @@ G8_Guillotine& BuildGuillotine(engine::World& world, const TugSettings& s) {
     const float top = s.bladeRestHeight + 1.3f;
     const float postLength = top + s.platformTop + s.ropeHeight;
     for (float side : {-1.0f, 1.0f}) {
-        MakeSolid(world, "Post", &root.transform(), PrimitiveType::Box,
-                  {side * 1.9f, top - 0.5f * postLength, 0}, {0.3f, postLength, 0.3f}, wood);
+        engine::GameObject& post =
+            MakeSolid(world, "Post", &root.transform(), PrimitiveType::Box,
+                      {side * 1.9f, top - 0.5f * postLength, 0}, {0.3f, postLength, 0.3f}, wood);
+        AddPropShadow(post, {.spread = 1.8f});
     }
     MakeSolid(world, "Beam", &root.transform(), PrimitiveType::Box, {0, top, 0}, {4.2f, 0.4f, 0.4f},
               wood);

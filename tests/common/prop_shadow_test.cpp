@@ -159,3 +159,42 @@ TEST_F(PropShadowTest, OnAFixedGroundTheShadowStaysDownAndFadesAsThePropRises) {
 
 }  // namespace
 }  // namespace game
+
+namespace game {
+namespace {
+
+TEST_F(PropShadowTest, ASpinningPropOnAGroundTransformKeepsItsShadowUnderItsMiddle) {
+    // A saw blade spinning about its axle 0.9 above a track that is moved after it is built.
+    engine::GameObject& track = world().CreateObject("Track");
+    engine::GameObject& blade = world().CreateObject("Blade", &track.transform());
+    blade.transform().SetLocalPosition({1, 0.9f, 4});
+    engine::GameObject& disc =
+        MakeSolid(world(), "Disc", &blade.transform(), PrimitiveType::Cylinder, {0, 0, 0},
+                  {2.2f, 0.1f, 2.2f}, {0.7f, 0.7f, 0.75f, 1});
+    disc.transform().SetLocalEulerAngles({90, 0, 0});
+    // A tooth on the rim, so the blade's footprint is not centred on its axle.
+    MakeSolid(world(), "Tooth", &blade.transform(), PrimitiveType::Box, {1.1f, 0, 0},
+              {0.3f, 0.3f, 0.1f}, {0.3f, 0.3f, 0.3f, 1});
+    BlobShadow* shadow = AddPropShadow(blade, {.ground = &track.transform(), .aroundPivot = true});
+    ASSERT_NE(shadow, nullptr);
+    auto* renderer = shadow->GetComponent<engine::MeshRenderer>();
+    struct Step {
+        float spin;
+        Vec3 trackAt;
+    };
+    for (const Step& step : {Step{45, {0, 0, 0}}, Step{180, {0, 0, 0}}, Step{300, {-2, 3, 10}}}) {
+        SCOPED_TRACE(step.spin);
+        track.transform().SetPosition(step.trackAt);
+        blade.transform().SetLocalEulerAngles({0, 0, step.spin});
+        RunFrames(1);
+        const Vec3 at = shadow->transform().position();
+        // Under the axle, however the blade (and its off-centre tooth) has turned.
+        EXPECT_NEAR(at.x, blade.transform().position().x, 1e-3f);
+        EXPECT_NEAR(at.z, blade.transform().position().z, 1e-3f);
+        EXPECT_NEAR(at.y, step.trackAt.y + shadow->lift, 1e-3f) << "on the track";
+        EXPECT_NEAR(renderer->material().color.a, shadow->darkness, 1e-4f) << "at its rest";
+    }
+}
+
+}  // namespace
+}  // namespace game
