@@ -108,6 +108,12 @@ std::vector<Shot> Shots() {
          .record = Returning(),
          .pilot = game::Pilot::Autopilot,
          .steps = {Press("Btn_Play"), WaitFor("BtnContinue")}},
+        // The win's juice caught in the air: coins on their way to the counter, confetti.
+        {.file = "race_win_juice.png",
+         .record = Returning(),
+         .pilot = game::Pilot::Autopilot,
+         .steps = {Press("Btn_Play"), WaitFor("BtnMultiReward")},
+         .settle = 1.0},
         {.file = "rate.png",
          .record = Returning([](game::GameSave& s) { s.starRate = -1; }),
          .pilot = game::Pilot::Autopilot,
