@@ -225,7 +225,9 @@ bool Take(const Shot& shot, const std::filesystem::path& folder, const engine::R
     std::size_t next = 0;
     double doneAt = shot.steps.empty() ? 0.0 : -1.0;
     engine.AddHook(engine::FramePhase::EndOfFrame, [&] {
-        const double now = engine.clock().time();
+        // Loop time, not game time: a popup that stops the game (the revive countdown) must not
+        // stop the settle with it.
+        const double now = engine.clock().unscaledTime();
         if (doneAt >= 0.0) {
             if (now >= doneAt + shot.settle) engine.RequestQuit();
             return;
