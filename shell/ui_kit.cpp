@@ -309,6 +309,8 @@ void StyleHudPanel(engine::Image& image, float radius) {
     image.box.shadowOffset = {0, -8};
     image.box.shadowAlpha = 0.32f;
     image.box.lip = 0;
+    // Painted every frame of a mini-game: as plain triangles, which batch with the rest.
+    image.box.geometric = true;
 }
 
 void StyleHudText(engine::Text& text, float width) {

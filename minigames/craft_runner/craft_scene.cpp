@@ -518,17 +518,14 @@ CraftGamePlayForm& BuildForm(engine::World& world, SceneUi& scene, FormUI id) {
     finger.color = {1.0f, 0.85f, 0.25f, 1};
     RectOf(finger).SetAnchors({0.5f, 0}, {0.5f, 0});
     RectOf(finger).anchoredPosition = {0, 430};
-    StyleHudText(finger);
     engine::Text& hold =
         Label(world, "HoldToRun", tut.transform(), "HOLD AND DRAG TO RUN", 70, {1000, 110});
     RectOf(hold).SetAnchors({0.5f, 0}, {0.5f, 0});
     RectOf(hold).anchoredPosition = {0, 290};
-    StyleHudText(hold);
     engine::Text& avoid = Label(world, "AvoidTraps", tut.transform(),
                                 "DODGE THE SAWS - REACH THE FINISH", 46, {1000, 80});
     RectOf(avoid).SetAnchors({0.5f, 0}, {0.5f, 0});
     RectOf(avoid).anchoredPosition = {0, 200};
-    StyleHudText(avoid);
     form.TutObj = engine::Ref<engine::CanvasGroup>(tut);
 
     engine::Image& banner = ui::CreateImage(world, "CheckpointBanner", root.transform(), {0, 380},
@@ -536,7 +533,7 @@ CraftGamePlayForm& BuildForm(engine::World& world, SceneUi& scene, FormUI id) {
     RectOf(banner).SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
     banner.raycastTarget = false;
     StyleHudPanel(banner);
-    StyleHudText(Label(world, "Label", banner.transform(), "CHECKPOINT!", 72, {620, 110}));
+    Label(world, "Label", banner.transform(), "CHECKPOINT!", 72, {620, 110});
     banner.gameObject().SetActive(false);
     form.obj_Checkpoint = engine::Ref<engine::GameObject>(banner.gameObject());
     return form;

@@ -98,8 +98,7 @@ engine::Button& RoundButton(engine::World& world, const std::string& name,
         game::StyleButton(*image, game::ButtonStyle::Secondary);
         image->box.radius = size * 0.5f;
     }
-    game::StyleHudText(Label(world, "Label", b.transform(), text, textSize, {0, 0}, {size, size}),
-                       game::look::kTextOutline);
+    Label(world, "Label", b.transform(), text, textSize, {0, 0}, {size, size});
     b.gameObject().AddComponent<game::PressPunch>();
     return b;
 }
@@ -128,7 +127,7 @@ engine::Image& Panel(engine::World& world, const std::string& name, engine::Tran
 engine::GameObject& Hint(engine::World& world, const std::string& name, engine::Transform& parent,
                          const std::string& text, Vec2 at, Vec2 size = {900, 170}) {
     engine::Image& p = Panel(world, name, parent, at, size);
-    game::StyleHudText(Label(world, "Text", p.transform(), text, 58, {0, 0}, size));
+    Label(world, "Text", p.transform(), text, 58, {0, 0}, size);
     p.gameObject().SetActive(false);
     return p.gameObject();
 }

@@ -461,14 +461,12 @@ MsmGamePlayForm& BuildForm(engine::World& world, SceneUi& scene, FormUI id, Move
     alivePanel.SetAnchors({0, 1}, {0, 1});
     engine::Text& alive =
         Label(world, "txtAlive", alivePanel.transform(), "", 52, {0, 0}, {340, 100});
-    StyleHudText(alive);
     MakeHudBacking(world, alive, "person");
     engine::RectTransform& clockPanel =
         ui::CreateElement(world, "ClockPanel", hud.transform(), {-180, -280}, {300, 100});
     clockPanel.SetAnchors({1, 1}, {1, 1});
     engine::Text& clock =
         Label(world, "txtTime", clockPanel.transform(), "", 60, {0, 0}, {300, 100});
-    StyleHudText(clock);
     MakeHudBacking(world, clock, "clock");
     if (final) clockPanel.gameObject().SetActive(false);
     form.obj_Hud = engine::Ref<engine::GameObject>(hud.gameObject());

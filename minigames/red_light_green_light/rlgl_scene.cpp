@@ -204,12 +204,7 @@ engine::GameObject& Sign(engine::World& world, engine::Transform& parent, const 
     panel.raycastTarget = false;
     StyleHudPanel(panel);
     MakeLabel(world, panel.transform(),
-              {.name = "Label",
-               .text = text,
-               .size = {560, 120},
-               .fontSize = 64,
-               .bold = true,
-               .outline = look::kTextOutline});
+              {.name = "Label", .text = text, .size = {560, 120}, .fontSize = 64, .bold = true});
     return panel.gameObject();
 }
 

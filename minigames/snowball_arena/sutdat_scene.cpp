@@ -408,7 +408,6 @@ SutDatGamePlayForm& BuildForm(engine::World& world, SceneUi& scene, FormUI id,
     aliveBack.SetAnchors({0.5f, 1}, {0.5f, 1});
     engine::Text& alive = Label(world, "txt_Alive", aliveBack.transform(), "", 44, {0, 0},
                                 {300, 70}, {0.85f, 0.93f, 1.0f, 1});
-    StyleHudText(alive);
     MakeHudBacking(world, alive, "person");
     form.txt_Alive = engine::Ref<engine::Text>(alive);
 

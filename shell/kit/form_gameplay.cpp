@@ -121,8 +121,7 @@ Form_GamePlay& BuildGamePlayFormOn(engine::World& world, SceneUi& scene, FormUI 
                                      .size = {360, 90},
                                      .fontSize = 56,
                                      .bold = true,
-                                     .anchor = {0.5f, 1.0f},
-                                     .outline = look::kHudOutline});
+                                     .anchor = {0.5f, 1.0f}});
     form.txt_Level = engine::Ref<engine::Text>(level);
     form.obj_LevelPanel =
         engine::Ref<engine::GameObject>(MakeHudBacking(world, level).gameObject());
@@ -133,8 +132,7 @@ Form_GamePlay& BuildGamePlayFormOn(engine::World& world, SceneUi& scene, FormUI 
                                     .size = {400, 110},
                                     .fontSize = 84,
                                     .bold = true,
-                                    .anchor = {0.5f, 1.0f},
-                                    .outline = look::kHudOutline});
+                                    .anchor = {0.5f, 1.0f}});
     form.txt_Time = engine::Ref<engine::Text>(time);
     form.obj_TimePanel =
         engine::Ref<engine::GameObject>(MakeHudBacking(world, time, "clock").gameObject());
@@ -146,8 +144,7 @@ Form_GamePlay& BuildGamePlayFormOn(engine::World& world, SceneUi& scene, FormUI 
                                     .fontSize = 60,
                                     .color = palette::kGold,
                                     .bold = true,
-                                    .anchor = {0.5f, 1.0f},
-                                    .outline = look::kHudOutline});
+                                    .anchor = {0.5f, 1.0f}});
     rank.gameObject().SetActive(false);
     form.txt_Top = engine::Ref<engine::Text>(rank);
     MakeHudBacking(world, rank, "crown");
