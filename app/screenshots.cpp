@@ -68,9 +68,9 @@ std::vector<Shot> Shots() {
     const std::string lockedHair = "Card_" + game::DefaultHairCatalogue()[4].keyID;
     return {
         {.file = "loading_choice.png", .steps = {WaitFor("BtnSelect")}},
-        // After the jar's missing coins have fallen in (0.12 s apart) and settled.
-        {.file = "home.png", .record = Returning(), .steps = {home}, .settle = 4.5},
-        // A few days in: four contestants and a jar holding the balance's coins.
+        {.file = "home.png", .record = Returning(), .steps = {home}},
+        // A few days in: four contestants, and the balance's coins fallen into the jar (0.12 s
+        // apart) and settled.
         {.file = "home_jar.png",
          .record = Returning([](game::GameSave& s) { s.level = 3; }),
          .steps = {home},
