@@ -186,21 +186,19 @@ void BuildHomeStage(engine::World& world, Form_Home& form, const engine::Templat
     camera.transform().LookAt(Vec3{0.0f, 1.05f, 0.0f});
     auto& cam = camera.AddComponent<engine::Camera>();
     cam.fieldOfView = 48.0f;
-    cam.backgroundColor = {0.07f, 0.09f, 0.16f, 1.0f};
+    cam.backgroundColor = {0.10f, 0.12f, 0.20f, 1.0f};
     form.camFollower = engine::Ref<engine::GameObject>(camera);
 
     engine::GameObject& light = world.CreateObject("Directional Light");
     light.transform().SetEulerAngles({50.0f, 200.0f, 0.0f});
     light.AddComponent<engine::DirectionalLight>().intensity = 1.1f;
 
-    MakeSolid(world, "Floor", nullptr, PrimitiveType::Plane, {0, -0.02f, 0}, {4, 1, 4},
-              {0.12f, 0.14f, 0.22f, 1});
+    // The platform fills the view's width; past its far edge the camera's background is the
+    // floor (no floor plane: a screen-wide layer less for the software rasteriser to fill).
     const Vec3 platform = kStagePlatform.centre;
     const float across = kStagePlatform.radius * 2;
     MakeSolid(world, "Platform", nullptr, PrimitiveType::Cylinder, platform + Vec3{0, -0.08f, 0},
               {across, 0.08f, across}, {0.85f, 0.80f, 0.72f, 1});
-    MakeSolid(world, "PlatformEdge", nullptr, PrimitiveType::Cylinder, platform + Vec3{0, -0.1f, 0},
-              {across + 0.16f, 0.08f, across + 0.16f}, {0.93f, 0.16f, 0.45f, 1});
     const StagePlace home = PlayerStagePlace();
     MakeSolid(world, "Spot", nullptr, PrimitiveType::Cylinder, home.at + Vec3{0, 0.005f, 0},
               {1.1f, 0.01f, 1.1f}, {0.93f, 0.16f, 0.45f, 1});
