@@ -337,7 +337,7 @@ void BuildRunLongManagers(engine::World& world) {
     music.playOnAwake = false;
     music.loop = true;
     SoundManager& sound = manager.AddComponent<SoundManager>();
-    sound.dataMusic.clip = engine::MakeGameClip("music_home");
+    sound.RenderMusicAhead("music_home");
     sound.dataMusic.volume = 0.6f;
     sound.SetEnabled(false);  // the game manager enables it once the save is loaded
     engine::GameObject& click = world.CreateObject("SoundClick", &manager.transform());

@@ -39,6 +39,10 @@ inline constexpr StageDisc kStageJar{{-1.15f, 0.0f, 1.7f}, 0.46f};
 // The radius of the jar's glass; the coins lie within it.
 inline constexpr float kStageJarGlassRadius = 0.36f;
 inline constexpr int kStageContestants = 10;
+// The camera's place: far and high enough that the platform's crowd and the jar fit the
+// portrait screen between the counters and the buttons. It looks at (0, 1.05, 0), the
+// stage's pivot, which the skins view turns about.
+inline constexpr engine::Vec3 kStageCamera{0.0f, 5.0f, 9.9f};
 
 // The player's figure, front and centre on its spot.
 StagePlace PlayerStagePlace();

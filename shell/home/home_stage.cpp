@@ -179,10 +179,7 @@ engine::GameObject& BuildPiggyCoin(engine::World& world) {
 void BuildHomeStage(engine::World& world, Form_Home& form, const engine::Template& coin) {
     engine::GameObject& camera = world.CreateObject("Main Camera");
     camera.SetTag("MainCamera");
-    // Far and high enough that the whole platform, its ten contestants and the jar fit the
-    // portrait screen between the counters and the buttons; it looks at the stage's pivot,
-    // which the skins view turns about.
-    camera.transform().SetPosition({0.0f, 5.0f, 9.9f});
+    camera.transform().SetPosition(kStageCamera);
     camera.transform().LookAt(Vec3{0.0f, 1.05f, 0.0f});
     auto& cam = camera.AddComponent<engine::Camera>();
     cam.fieldOfView = 48.0f;
