@@ -15,14 +15,15 @@
 #include "app/replay.h"
 #include "app/save_notice.h"
 #include "app/screenshots.h"
-#include "shell/demo_pictures.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/wall_clock.h"
 #include "platform/storage/folder_lock.h"
 #include "platform/storage/player_prefs.h"
+#include "shell/core/debug_tools.h"
 #include "shell/core/game_enums.h"
+#include "shell/demo_pictures.h"
 
 namespace {
 
@@ -124,10 +125,14 @@ int main(int argc, char** argv) {
         return app::kExitFailed;
     }
 
-    // A recording starts from the data folder as it is now; the calendar stands still at this
-    // moment in both the recording and its replay.
+    // The run's recording: into a file with --record, and kept in memory while the debug tools
+    // are on, for "Save last game replay" (never of a replay: its file is the recording). It
+    // starts from the data folder as it is now; the calendar reads the header's time until the
+    // recorder reads and keeps it itself.
+    const bool journal = !replay && game::debug_tools::Enabled();
+    const bool recording = !parsed.recordFile.empty() || journal;
     app::ReplayHeader header;
-    if (!parsed.recordFile.empty()) {
+    if (recording) {
         header.version = app::Version();
         header.seed = options.seed;
         header.autoplay = options.autoplay;
@@ -149,17 +154,31 @@ int main(int argc, char** argv) {
     // A windowed game makes the mini-games' pictures it is missing by running itself again.
     game::DemoPictureMaker::makeMissing = !options.headless && options.screenshotPath.empty();
     app::InstallAutoplay(engine, options);
-    if (!parsed.recordFile.empty()) {
+    app::Recorder* recorder = nullptr;
+    if (recording) {
+        header.adsClose = app::AdsCloseThemselves(engine);
         std::string why;
-        if (app::Recorder::Start(engine, parsed.recordFile, header, &why) == nullptr) {
+        recorder = app::Recorder::Start(engine, header, {parsed.recordFile, journal}, &why);
+        if (recorder == nullptr) {
             std::cerr << "survival-days: " << why << "\n";
             return app::kExitFailed;
         }
         // A person's run reports its levels too, so its replay can be compared line by line.
-        if (!options.autoplay)
+        if (!parsed.recordFile.empty() && !options.autoplay)
             app::InstallLevelReporter(engine, options, app::AutoplayRole::Observe);
+        if (journal) {
+            app::InstallLevelWatcher(engine).onLevel = [recorder](const app::Autoplay::Level& l) {
+                recorder->LevelEnded(l.miniGame);
+            };
+            game::debug_tools::SetReplaySaver([recorder, dataDir = options.dataDir] {
+                const app::SavedReplay saved = recorder->SaveLastLevel(dataDir);
+                return game::debug_tools::Outcome{saved.ok, saved.message};
+            });
+        }
     }
     if (replay) {
+        // Ads close as they did in the recorded run, with or without a window.
+        if (replay->header.adsClose) app::SetAdsClose(engine, *replay->header.adsClose);
         const app::AutoplayRole role =
             replay->header.autoplay ? app::AutoplayRole::Mirror : app::AutoplayRole::Observe;
         app::InstallLevelReporter(engine, options, role);
@@ -189,5 +208,6 @@ int main(int argc, char** argv) {
     } else {
         code = engine::RunWindowed(engine, options);
     }
+    game::debug_tools::SetReplaySaver({});
     return FinalExitCode(engine, code);
 }

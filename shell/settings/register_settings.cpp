@@ -299,6 +299,26 @@ engine::GameObject& BuildPopupSettings(engine::World& world) {
                 .color = palette::kPink,
                 .fontSize = 64,
                 .onClick = Call(popup, &Popup_Settings::BtnClose)});
+    // The debug tools, under the panel (shown only while they are on).
+    engine::Button& saveReplay =
+        MakeButton(world, top,
+                   {.name = "BtnSaveReplay",
+                    .caption = "Save last game replay",
+                    .at = {0, -290},
+                    .size = {680, 110},
+                    .color = palette::kTeal,
+                    .fontSize = 44,
+                    .onClick = Call(popup, &Popup_Settings::BtnSaveReplay)});
+    popup.obj_SaveReplay = RefOf(saveReplay);
+    popup.txt_ReplayNotice = MakeLabel(world, saveReplay.transform(),
+                                       {.name = "ReplayNotice",
+                                        .text = "",
+                                        .at = {0, -90},
+                                        .size = {1000, 60},
+                                        .fontSize = 34,
+                                        .color = palette::kWhite,
+                                        .bold = true,
+                                        .outline = 3});
     BuildCheatPanel(world, top, popup);
     return root.gameObject();
 }
