@@ -12,6 +12,7 @@
 #include "app/exit_codes.h"
 #include "app/game_scenes.h"
 #include "app/monkey.h"
+#include "app/quit_signal.h"
 #include "app/replay.h"
 #include "app/save_notice.h"
 #include "app/screenshots.h"
@@ -126,17 +127,18 @@ int main(int argc, char** argv) {
     }
 
     // The run's recording: into a file with --record, and kept in memory while the debug tools
-    // are on, for "Save last game replay" (never of a replay: its file is the recording). It
+    // are on, for "Save last game replay" (a replay's too: it is a run like any other). It
     // starts from the data folder as it is now; the calendar reads the header's time until the
     // recorder reads and keeps it itself.
-    const bool journal = !replay && game::debug_tools::Enabled();
+    const bool journal = game::debug_tools::Enabled();
     const bool recording = !parsed.recordFile.empty() || journal;
     app::ReplayHeader header;
     if (recording) {
         header.version = app::Version();
         header.seed = options.seed;
-        header.autoplay = options.autoplay;
-        header.careless = parsed.careless;
+        // A replay of an autoplay is still one: its decisions are mirrored again.
+        header.autoplay = replay ? replay->header.autoplay : options.autoplay;
+        header.careless = replay ? replay->header.careless : parsed.careless;
         header.scene = options.scene;
         header.levels = options.levels;
         header.clock = engine::WallClock::Now();
@@ -154,11 +156,24 @@ int main(int argc, char** argv) {
     // A windowed game makes the mini-games' pictures it is missing by running itself again.
     game::DemoPictureMaker::makeMissing = !options.headless && options.screenshotPath.empty();
     app::InstallAutoplay(engine, options);
+    app::Replayer* replayer = nullptr;
+    if (replay) {
+        // Ads close as they did in the recorded run, with or without a window.
+        if (replay->header.adsClose) app::SetAdsClose(engine, *replay->header.adsClose);
+        const app::AutoplayRole role =
+            replay->header.autoplay ? app::AutoplayRole::Mirror : app::AutoplayRole::Observe;
+        app::InstallLevelReporter(engine, options, role);
+        replayer = &engine.Emplace<app::Replayer>(engine, std::move(*replay));
+        options.frameStepOf = [replayer](std::int64_t frame) { return replayer->StepOf(frame); };
+    }
     app::Recorder* recorder = nullptr;
     if (recording) {
         header.adsClose = app::AdsCloseThemselves(engine);
         std::string why;
-        recorder = app::Recorder::Start(engine, header, {parsed.recordFile, journal}, &why);
+        app::Recorder::Sinks sinks{.file = parsed.recordFile, .journal = journal};
+        // A replay's recording keeps what the replayed calendar read.
+        if (replayer != nullptr) sinks.calendar = [replayer] { return replayer->Calendar(); };
+        recorder = app::Recorder::Start(engine, header, sinks, &why);
         if (recorder == nullptr) {
             std::cerr << "survival-days: " << why << "\n";
             return app::kExitFailed;
@@ -176,16 +191,8 @@ int main(int argc, char** argv) {
             });
         }
     }
-    if (replay) {
-        // Ads close as they did in the recorded run, with or without a window.
-        if (replay->header.adsClose) app::SetAdsClose(engine, *replay->header.adsClose);
-        const app::AutoplayRole role =
-            replay->header.autoplay ? app::AutoplayRole::Mirror : app::AutoplayRole::Observe;
-        app::InstallLevelReporter(engine, options, role);
-        app::Replayer& replayer = engine.Emplace<app::Replayer>(engine, std::move(*replay));
-        options.frameStepOf = [&replayer](std::int64_t frame) { return replayer.StepOf(frame); };
-    }
     app::InstallMonkey(engine, parsed.monkey, options);
+    app::QuitOnSignal(engine);
     app::InstallSaveFailureNotice(engine);
 
     // An autoplay of one mini-game still starts the shell, then goes straight into it.

@@ -114,6 +114,10 @@ std::string ClockLine(std::uint64_t frame, const engine::CalendarTime& t) {
     return json{{"f", frame}, {"clock", ClockJson(t)}}.dump();
 }
 
+std::string SceneLine(std::uint64_t frame, const std::string& scene) {
+    return json{{"f", frame}, {"scene", scene}}.dump();
+}
+
 std::string EndLine(std::uint64_t frame) {
     return json{{"f", frame}, {"end", true}}.dump();
 }
@@ -226,6 +230,8 @@ bool ReadEntry(const json& j, Replay& replay, std::string& why) {
             e.kind = app == "pause" ? ReplayEntry::Kind::Pause : ReplayEntry::Kind::Focus;
             e.on = j.at("on").get<bool>();
             replay.entries.push_back(e);
+        } else if (j.contains("scene")) {
+            replay.scenes.emplace_back(frame, j.at("scene").get<std::string>());
         } else if (j.contains("clock")) {
             replay.clocks.emplace_back(frame, ClockOf(j.at("clock")));
         } else if (j.value("end", false)) {
@@ -316,7 +322,8 @@ Recorder::Recorder(engine::Engine& engine, const ReplayHeader& header, std::ofst
       out_(std::move(out)),
       toFile_(!sinks.file.empty()),
       journalLimit_(sinks.journalLimit),
-      calendar_(header.clock) {
+      calendar_(header.clock),
+      calendarSource_(sinks.calendar ? sinks.calendar : SystemCalendar) {
     if (sinks.journal) {
         journal_.emplace();
         journal_->header = header;
@@ -325,6 +332,8 @@ Recorder::Recorder(engine::Engine& engine, const ReplayHeader& header, std::ofst
     // The frame's step, written when it changes.
     hook_ = engine_.AddHook(
         engine::FramePhase::Input, [this] { OnFrame(); }, kHookOrder - 1);
+    endHook_ = engine_.AddHook(
+        engine::FramePhase::EndOfFrame, [this] { inFrame_ = false; }, 1000);
     if (auto* input = engine_.Get<engine::InputSystem>()) {
         input->SetTap([this](const engine::InputEvent& e) { OnInput(e); });
     }
@@ -337,6 +346,7 @@ Recorder::Recorder(engine::Engine& engine, const ReplayHeader& header, std::ofst
 
 Recorder::~Recorder() {
     engine_.RemoveHook(hook_);
+    engine_.RemoveHook(endHook_);
     if (auto* input = engine_.Get<engine::InputSystem>()) input->SetTap({});
     engine_.appEventTap = nullptr;
     engine::WallClock::Override([last = calendar_] { return last; });
@@ -346,6 +356,7 @@ Recorder::~Recorder() {
 }
 
 void Recorder::OnFrame() {
+    inFrame_ = true;
     lastFrame_ = engine_.clock().frameCount();
     const double dt = engine_.clock().realDelta();
     if (dt != lastStep_) {
@@ -355,6 +366,14 @@ void Recorder::OnFrame() {
             CheckJournal();
         }
         if (toFile_) Write(StepLine(lastFrame_, dt));
+    }
+    if (const std::string& scene = engine_.activeSceneName(); scene != scene_) {
+        scene_ = scene;
+        if (journal_) {
+            journal_->scenes.emplace_back(lastFrame_, scene);
+            CheckJournal();
+        }
+        if (toFile_) Write(SceneLine(lastFrame_, scene));
     }
     for (const std::string& line : pending_)
         Write(line);
@@ -373,8 +392,10 @@ void Recorder::OnInput(const engine::InputEvent& e) {
 }
 
 void Recorder::OnApp(engine::Engine::AppEvent event, bool on) {
+    // Sent between two frames (the window's events) it belongs to the next frame; sent inside
+    // one (a replay's, in its input phase) to that frame.
     ReplayEntry entry;
-    entry.frame = engine_.clock().frameCount() + 1;
+    entry.frame = engine_.clock().frameCount() + (inFrame_ ? 0 : 1);
     entry.kind = event == engine::Engine::AppEvent::Pause ? ReplayEntry::Kind::Pause
                                                           : ReplayEntry::Kind::Focus;
     entry.on = on;
@@ -389,7 +410,7 @@ engine::CalendarTime Recorder::ReadCalendar() {
     const std::uint64_t frame = engine_.clock().frameCount();
     if (frame == calendarFrame_) return calendar_;
     calendarFrame_ = frame;
-    const engine::CalendarTime now = SystemCalendar();
+    const engine::CalendarTime now = calendarSource_();
     if (now == calendar_) return calendar_;
     calendar_ = now;
     if (journal_) {
@@ -422,6 +443,7 @@ std::size_t Recorder::journalBytes() const {
     return files + journal_->steps.capacity() * sizeof(journal_->steps[0]) +
            journal_->entries.capacity() * sizeof(ReplayEntry) +
            journal_->clocks.capacity() * sizeof(journal_->clocks[0]) +
+           journal_->scenes.capacity() * sizeof(journal_->scenes[0]) +
            levelEnds_.capacity() * sizeof(LevelEnd);
 }
 
@@ -464,7 +486,7 @@ std::string ReplayText(const ReplayHeader& header, const Replay& replay, std::ui
     std::string text = HeaderJson(header).dump();
     text += '\n';
     // The three lists merged in frame order (any order within a frame reads the same).
-    std::size_t step = 0, entry = 0, clock = 0;
+    std::size_t step = 0, entry = 0, clock = 0, scene = 0;
     auto head = [lastFrame](const auto& list, std::size_t at) {
         if (at >= list.size() || FrameOf(list[at]) > lastFrame) return kNone;
         return FrameOf(list[at]);
@@ -473,10 +495,13 @@ std::string ReplayText(const ReplayHeader& header, const Replay& replay, std::ui
         const std::uint64_t s = head(replay.steps, step);
         const std::uint64_t c = head(replay.clocks, clock);
         const std::uint64_t e = head(replay.entries, entry);
-        const std::uint64_t next = std::min({s, c, e});
+        const std::uint64_t n = head(replay.scenes, scene);
+        const std::uint64_t next = std::min({s, c, e, n});
         if (next == kNone) break;
         if (s == next) {
             text += StepLine(s, replay.steps[step++].second);
+        } else if (n == next) {
+            text += SceneLine(n, replay.scenes[scene++].second);
         } else if (c == next) {
             text += ClockLine(c, replay.clocks[clock++].second);
         } else {
@@ -584,8 +609,11 @@ Replayer::Replayer(engine::Engine& engine, Replay replay)
     : engine_(engine), replay_(std::move(replay)) {
     hook_ = engine_.AddHook(
         engine::FramePhase::Input, [this] { Feed(); }, kHookOrder);
-    engine::WallClock::Override(
-        [this] { return CalendarAt(replay_, engine_.clock().frameCount()); });
+    engine::WallClock::Override([this] { return Calendar(); });
+}
+
+engine::CalendarTime Replayer::Calendar() const {
+    return CalendarAt(replay_, engine_.clock().frameCount());
 }
 
 Replayer::~Replayer() {
@@ -612,6 +640,18 @@ void Replayer::Feed() {
             engine_.SendApplicationPause(e.on);
         } else {
             engine_.SendApplicationFocus(e.on);
+        }
+    }
+    // The recorded run's scenes: a replay that finds another one here no longer follows it (a
+    // build that plays differently, a recording edited by hand).
+    while (scene_ < replay_.scenes.size() && replay_.scenes[scene_].first <= frame) {
+        const std::string& recorded = replay_.scenes[scene_++].second;
+        if (!strayed_ && recorded != engine_.activeSceneName()) {
+            strayed_ = true;
+            engine::Log::Warning(
+                "replay: at frame {} the recorded run was in scene {}, this replay is in {}; it "
+                "no longer follows the recording",
+                frame, recorded, engine_.activeSceneName());
         }
     }
     if (frame >= replay_.lastFrame) engine_.RequestQuit();  // the recording ends here

@@ -11,6 +11,8 @@
 //                                            "mouse" (with "button"), "back"
 //     {"f":N,"app":"pause"|"focus","on":B}
 //     {"f":N,"clock":[y,m,d,h,min,s]}        the calendar reads this from frame N on
+//     {"f":N,"scene":"NAME"}                 frame N ran in scene NAME (written when it
+//                                            changes; a replay checks that it follows)
 //     {"f":N,"end":true}                     the run ended after frame N
 // Frames count from 1; an event's frame is the one whose input it becomes. The calendar is an
 // input like the others: the recording reads the system clock at most once a frame and keeps
@@ -23,6 +25,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -68,6 +71,7 @@ struct Replay {
     std::vector<ReplayEntry> entries;                     // in frame order
     // From frame, what the calendar reads (format 2; none: the header's time throughout).
     std::vector<std::pair<std::uint64_t, engine::CalendarTime>> clocks;
+    std::vector<std::pair<std::uint64_t, std::string>> scenes;  // from frame, the scene run
     std::uint64_t lastFrame = 0;
     bool complete = false;  // the end line was there
 };
@@ -107,6 +111,8 @@ class Recorder : public engine::Subsystem {
     struct Sinks {
         std::filesystem::path file;  // empty: no file
         bool journal = false;        // keep the run in memory
+        // Where the calendar comes from: the system clock when empty (a replay gives its own).
+        std::function<engine::CalendarTime()> calendar;
         // The most the journal may take; past it the journal stops (a run of hours) and saving
         // says why.
         std::size_t journalLimit = kJournalLimit;
@@ -157,11 +163,15 @@ class Recorder : public engine::Subsystem {
     };
     std::vector<LevelEnd> levelEnds_;
     engine::HookId hook_ = 0;
+    engine::HookId endHook_ = 0;
+    bool inFrame_ = false;  // between this frame's input phase and its end
     double lastStep_ = -1.0;
     std::uint64_t lastFrame_ = 0;
+    std::string scene_;  // the scene of the last frame
     // The calendar: read from the system once a frame, every change kept.
     std::uint64_t calendarFrame_ = 0;
     engine::CalendarTime calendar_;
+    std::function<engine::CalendarTime()> calendarSource_;
 };
 
 // A scratch data folder holding a recording's starting files, removed with its contents when
@@ -192,13 +202,17 @@ class Replayer : public engine::Subsystem {
     ~Replayer() override;
     // The step of frame index 0, 1, ... (frame 1, 2, ...); asked for in order.
     double StepOf(std::int64_t frameIndex);
+    // What the recorded calendar reads at this frame.
+    engine::CalendarTime Calendar() const;
 
   private:
     void Feed();
     engine::Engine& engine_;
     Replay replay_;
     std::size_t next_ = 0;
-    std::size_t step_ = 0;  // the step in force, found by walking forward
+    std::size_t step_ = 0;   // the step in force, found by walking forward
+    std::size_t scene_ = 0;  // the next scene line to check
+    bool strayed_ = false;   // told once that the replay left the recorded path
     engine::HookId hook_ = 0;
 };
 
