@@ -23,9 +23,11 @@ struct GameRun {
     std::string out;  // standard output
 };
 
-GameRun Game(const std::string& arguments) {
+// Runs the game; `environment` goes before the command ("NAME=value ...").
+GameRun Game(const std::string& arguments, const std::string& environment = "") {
     GameRun run;
-    const std::string command = std::string(SD_GAME_EXE) + " " + arguments + " 2>/dev/null";
+    const std::string command =
+        environment + " " + std::string(SD_GAME_EXE) + " " + arguments + " 2>/dev/null";
     FILE* pipe = ::popen(command.c_str(), "r");
     if (pipe == nullptr) return run;
     char buffer[4096];
@@ -185,6 +187,94 @@ TEST_F(ReplayTest, AHandWrittenRecordingThatRunsOnRedLightLosesTheRace) {
     const std::vector<std::string> lines = LevelLines(replayed.out);
     ASSERT_FALSE(lines.empty()) << replayed.out;
     EXPECT_EQ(lines.front(), "level 1 RedLightGreenLight_reskin loss");
+}
+
+// The recording of an autoplay level, carried on by hand past its end popup: HOME, the X of the
+// ad that shows on the way home, the home screen's SETTINGS, then the settings popup's "Save
+// last game replay" (screen points, origin bottom left, of the 540x960 layouts).
+std::string ThenSaveTheLastGame(const std::string& recorded) {
+    std::istringstream in(recorded);
+    std::string header;
+    std::getline(in, header);
+    json h = json::parse(header);
+    h["levels"] = nullptr;  // the replay goes on after the level
+    std::string text = h.dump() + "\n";
+    std::uint64_t last = 0;
+    for (std::string line; std::getline(in, line);) {
+        const json j = json::parse(line);
+        if (j.contains("end")) {
+            last = j.at("f").get<std::uint64_t>();
+            break;
+        }
+        text += line + "\n";
+    }
+    struct Tap {
+        int after;  // frames after the previous one (90 a second)
+        float x, y;
+    };
+    const Tap taps[] = {{180, 270, 240}, {540, 485, 905}, {450, 450, 915}, {180, 270, 335}};
+    std::uint64_t frame = last;
+    for (const Tap& tap : taps) {
+        frame += static_cast<std::uint64_t>(tap.after);
+        for (const bool down : {true, false}) {
+            text += json{{"f", frame},   {"in", "finger"}, {"id", 0},
+                         {"down", down}, {"x", tap.x},     {"y", tap.y}}
+                        .dump() +
+                    "\n";
+        }
+    }
+    text += json{{"f", frame + 180}, {"end", true}}.dump() + "\n";
+    return text;
+}
+
+std::vector<std::filesystem::path> SavedReplays(const std::filesystem::path& dataDir) {
+    std::vector<std::filesystem::path> files;
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(dataDir / "replays", ignored))
+        files.push_back(entry.path());
+    return files;
+}
+
+// "Save last game replay" in the settings popup, pressed in a replay (a run like any other):
+// with the debug tools on it writes the level's recording, which replays to the same level, the
+// same save and the same events; with them off the button is not there.
+TEST_F(ReplayTest, TheSettingsPopupSavesTheLastGameAsAReplayOfThatLevel) {
+    const std::filesystem::path played = folder.Path() / "played";
+    const GameRun recorded = Game("--headless --autoplay --levels 1 --seed 4 --data-dir " +
+                                  played.string() + " --record " + recording.string());
+    ASSERT_EQ(recorded.code, 0) << recorded.out;
+    const std::filesystem::path carried = folder.Path() / "carried.jsonl";
+    std::ofstream(carried, std::ios::binary) << ThenSaveTheLastGame(Read(recording));
+
+    struct Case {
+        const char* tools;
+        bool saves;
+    };
+    for (const Case& c : {Case{"1", true}, Case{"0", false}}) {
+        SCOPED_TRACE(std::string("SD_DEBUG_TOOLS=") + c.tools);
+        const std::filesystem::path pressed = folder.Path() / (std::string("pressed-") + c.tools);
+        const GameRun run =
+            Game("--headless --replay " + carried.string() + " --data-dir " + pressed.string(),
+                 std::string("SD_DEBUG_TOOLS=") + c.tools);
+        ASSERT_EQ(run.code, 0) << run.out;
+        const std::vector<std::filesystem::path> saved = SavedReplays(pressed);
+        if (!c.saves) {
+            EXPECT_TRUE(saved.empty());
+            continue;
+        }
+        ASSERT_EQ(saved.size(), 1u);
+        const std::string name = saved.front().filename().string();
+        EXPECT_NE(name.find("-RedLightGreenLight_reskin.jsonl"), std::string::npos) << name;
+
+        const std::filesystem::path again = folder.Path() / "again";
+        const GameRun replayed =
+            Game("--headless --replay " + saved.front().string() + " --data-dir " + again.string(),
+                 "SD_DEBUG_TOOLS=0");
+        ASSERT_EQ(replayed.code, 0) << replayed.out;
+        EXPECT_EQ(LevelLines(replayed.out), LevelLines(recorded.out));
+        EXPECT_EQ(Save(again), Save(played));
+        EXPECT_EQ(Events(again), Events(played));
+    }
 }
 
 }  // namespace
