@@ -174,7 +174,9 @@ bool ReadHeader(const json& j, ReplayHeader& h, std::string& why) {
         if (j.contains("adsClose") && !j.at("adsClose").is_null())
             h.adsClose = j.at("adsClose").get<bool>();
         h.clock = ClockOf(j.at("clock"));
-        for (const auto& [name, text] : j.value("files", json::object()).items()) {
+        // Held here: iterating the items of a temporary would read a destroyed object.
+        const json files = j.value("files", json::object());
+        for (const auto& [name, text] : files.items()) {
             const bool known = std::find(std::begin(kStartFiles), std::end(kStartFiles), name) !=
                                std::end(kStartFiles);
             if (!known) {
@@ -450,9 +452,9 @@ std::size_t Recorder::journalBytes() const {
 void Recorder::CheckJournal() {
     if (journalBytes() <= journalLimit_) return;
     engine::Log::Warning(
-        "replay: the run's recording passed {} MB and stops; \"Save last game replay\" needs "
+        "replay: the run's recording passed {} KB and stops; \"Save last game replay\" needs "
         "a new start of the game",
-        journalLimit_ >> 20);
+        journalLimit_ >> 10);
     journal_.reset();
     journalFull_ = true;
 }
