@@ -481,6 +481,8 @@ SavedReplay Recorder::SaveLastLevel(const std::filesystem::path& dataDir) const 
     std::string why;
     const std::optional<std::string> text = LastLevelText(&why);
     if (!text) return {false, "Could not save: " + why, {}};
+    engine::Log::Info("replay: the run's recording holds {} bytes in memory after {} frames",
+                      journalBytes(), lastFrame_);
     return WriteReplayFile(dataDir, levelEnds_.back().scene, *text);
 }
 
