@@ -24,7 +24,8 @@ class ReplayJournalTest : public ::testing::Test {
         owned.reset();
         engine::WallClock::Override({});  // the system clock again for the tests after
     }
-    void Start(std::size_t limit = app::Recorder::kJournalLimit) {
+    void Start(std::size_t limit = app::Recorder::kJournalLimit,
+               const std::filesystem::path& file = {}) {
         engine::InputSystem::Install(engine);
         app::ReplayHeader header;
         header.version = "test";
@@ -32,7 +33,7 @@ class ReplayJournalTest : public ::testing::Test {
         header.levels = 5;  // the run's own limit; a saved level replaces it
         header.clock = {2026, 3, 4, 5, 6, 7};
         header.files = {{"prefs.json", "{}"}};
-        app::Recorder::Sinks sinks{.journal = true, .journalLimit = limit};
+        app::Recorder::Sinks sinks{.file = file, .journal = true, .journalLimit = limit};
         sinks.calendar = [this] { return calendar; };
         recorder = app::Recorder::Start(engine, header, sinks, nullptr);
         ASSERT_NE(recorder, nullptr);
@@ -160,6 +161,25 @@ TEST_F(ReplayJournalTest, ASavedReplayLandsInTheReplaysFolderUnderATimeAndTheSce
     const app::SavedReplay refused = recorder->SaveLastLevel(folder.Path() / "file");
     EXPECT_FALSE(refused.ok);
     EXPECT_EQ(refused.message.rfind("Could not save", 0), 0u) << refused.message;
+}
+
+// Input that arrives after the last frame that ran (a window's focus lost as it closes, a press
+// made in the last frame) never took effect: the file ends with that frame and reads back.
+TEST_F(ReplayJournalTest, TheFileEndsWithTheLastFrameThatRan) {
+    const std::filesystem::path file = folder.Path() / "run.jsonl";
+    Start(app::Recorder::kJournalLimit, file);
+    Tap(1);
+    Frames(5);
+    Tap(2);                              // for frame 6, which never runs
+    engine.SendApplicationFocus(false);  // between frames: frame 6 too
+    owned.reset();
+    std::string why;
+    const std::optional<app::Replay> replay = app::LoadReplay(file, &why);
+    ASSERT_TRUE(replay) << why;
+    EXPECT_TRUE(replay->complete);
+    EXPECT_EQ(replay->lastFrame, 5u);
+    ASSERT_EQ(replay->entries.size(), 2u);  // the first tap's press and release
+    EXPECT_EQ(replay->entries.back().frame, 1u);
 }
 
 }  // namespace

@@ -159,6 +159,25 @@ TEST_F(ReplayTest, AReplayNeverWritesIntoAFolderThatHoldsSomething) {
     EXPECT_EQ(Read(folder.Path() / "played" / "prefs.json"), before);
 }
 
+// The session closing the game (SIGTERM) or Ctrl-C (SIGINT) ends the run as the close button
+// does: a clean exit, the recording's end line written, and a replay of it that plays.
+TEST_F(ReplayTest, AQuitSignalEndsTheRunWithAWholeRecording) {
+    for (const char* signal : {"TERM", "INT"}) {
+        SCOPED_TRACE(signal);
+        const std::filesystem::path dataDir = folder.Path() / signal;
+        // The game runs headless without an end of its own until the signal comes.
+        const GameRun run =
+            Game("--headless --data-dir " + dataDir.string() + " --record " + recording.string(),
+                 std::string("timeout --foreground --preserve-status -s ") + signal + " 2");
+        EXPECT_EQ(run.code, 0);
+        const std::string text = Read(recording);
+        ASSERT_FALSE(text.empty());
+        const std::string last = text.substr(text.rfind('\n', text.size() - 2) + 1);
+        EXPECT_NE(last.find("\"end\":true"), std::string::npos) << last;
+        EXPECT_EQ(Game("--headless --replay " + recording.string()).code, 0);
+    }
+}
+
 // A recording written by hand: a new player picks the first character, starts once the first
 // app-open ad has gone (about ten seconds in), and then holds the finger down for good, so the
 // doll catches them and the level is lost.
