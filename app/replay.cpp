@@ -132,13 +132,13 @@ std::uint64_t FrameOf(const std::pair<std::uint64_t, T>& item) {
     return item.first;
 }
 
-// "2026-12-25T01-30-12Z": the UTC time of now, as a file name may hold it.
+// "20261225T013012Z": the UTC time of now (ISO 8601's basic form, which a file name may hold).
 std::string UtcStamp() {
     const std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     std::tm utc{};
     gmtime_r(&t, &utc);
     char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H-%M-%SZ", &utc);
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
     return text;
 }
 
@@ -562,7 +562,7 @@ SavedReplay WriteReplayFile(const std::filesystem::path& dataDir, const std::str
         return {false, "Could not save the replay (see the log)", {}};
     }
     engine::Log::Info("replay: saved {} ({} bytes)", file.string(), text.size());
-    return {true, "Replay saved: replays/" + file.filename().string(), file};
+    return {true, "Replay saved in replays/\n" + file.filename().string(), file};
 }
 
 std::optional<Replay> LoadReplay(const std::filesystem::path& file, std::string* error) {

@@ -55,6 +55,7 @@ void Popup_Settings::Show() {
     }
     ShowVibration(save.isVibrate);
     SetActive(obj_SaveReplay, debug_tools::Enabled());
+    SetActive(obj_ReplayNotice, false);
     if (engine::Text* notice = txt_ReplayNotice.Get()) notice->SetText("");
 
     const bool marketing = GameManager::ins && GameManager::ins->isBuildMarketing;
@@ -116,6 +117,7 @@ void Popup_Settings::BtnSaveReplay() {
     if (!debug_tools::Enabled()) return;
     const debug_tools::Outcome outcome = debug_tools::SaveLastReplay();
     engine::Log::Info("Save last game replay: {}", outcome.message);
+    SetActive(obj_ReplayNotice, true);
     if (engine::Text* notice = txt_ReplayNotice.Get()) {
         notice->SetText(outcome.message);
         notice->color = outcome.ok ? palette::kGreen : palette::kPink;

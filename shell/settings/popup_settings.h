@@ -39,8 +39,8 @@ class Popup_Settings : public PopupBase {
     engine::Ref<engine::Text> inputField_Season, inputField_Money;
     engine::Ref<LevelDropdown> dropdown_Level;
     engine::Ref<engine::Toggle> toggle_AllSkins;
-    // The debug tools' button and the line that tells what it did.
-    engine::Ref<engine::GameObject> obj_SaveReplay;
+    // The debug tools' button and the strip under it that tells what it did.
+    engine::Ref<engine::GameObject> obj_SaveReplay, obj_ReplayNotice;
     engine::Ref<engine::Text> txt_ReplayNotice;
 
     void Show() override;

@@ -310,15 +310,20 @@ engine::GameObject& BuildPopupSettings(engine::World& world) {
                     .fontSize = 44,
                     .onClick = Call(popup, &Popup_Settings::BtnSaveReplay)});
     popup.obj_SaveReplay = RefOf(saveReplay);
-    popup.txt_ReplayNotice = MakeLabel(world, saveReplay.transform(),
-                                       {.name = "ReplayNotice",
+    // What the button did, on a dark strip of its own under it (hidden until pressed).
+    engine::Image& notice = ui::CreateImage(world, "ReplayNotice", saveReplay.transform(),
+                                            {0, -120}, {1000, 120}, {0.05f, 0.05f, 0.10f, 0.92f});
+    notice.raycastTarget = false;
+    StylePanel(notice);
+    popup.obj_ReplayNotice = RefOf(notice);
+    popup.txt_ReplayNotice = MakeLabel(world, notice.transform(),
+                                       {.name = "Text",
                                         .text = "",
-                                        .at = {0, -90},
-                                        .size = {1000, 60},
-                                        .fontSize = 34,
+                                        .at = {0, 0},
+                                        .size = {980, 110},
+                                        .fontSize = 32,
                                         .color = palette::kWhite,
-                                        .bold = true,
-                                        .outline = 3});
+                                        .bold = true});
     BuildCheatPanel(world, top, popup);
     return root.gameObject();
 }

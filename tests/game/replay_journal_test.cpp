@@ -150,7 +150,7 @@ TEST_F(ReplayJournalTest, ASavedReplayLandsInTheReplaysFolderUnderATimeAndTheSce
     for (const app::SavedReplay* s : {&first, &second}) {
         EXPECT_EQ(s->file.parent_path(), data / "replays");
         EXPECT_NE(s->file.filename().string().find("-Race_One"), std::string::npos);
-        EXPECT_EQ(s->message, "Replay saved: replays/" + s->file.filename().string());
+        EXPECT_EQ(s->message, "Replay saved in replays/\n" + s->file.filename().string());
         EXPECT_FALSE(std::filesystem::exists(s->file.string() + ".tmp"));
         std::string why;
         EXPECT_TRUE(app::LoadReplay(s->file, &why)) << why;

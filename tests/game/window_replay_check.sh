@@ -111,7 +111,7 @@ xdotool mouseup 1
 until_done "home screen after the level" '[ "$(scene)" = Form_Home_reskin_2 ]' 'click 270 720' 30
 until_done "saved replay" 'ls played/replays/*.jsonl > /dev/null 2>&1' \
   'click 450 45; sleep 1; click 270 625' 40
-grep -q "Replay saved: replays/" window.log || fail "the popup did not confirm the save"
+grep -q "Save last game replay: Replay saved" window.log || fail "the popup did not confirm the save"
 
 kill -TERM "$pid"
 wait "$pid" || fail "the windowed game exited with $?"

@@ -237,8 +237,8 @@ TEST_F(SettingsTest, SaveLastGameReplayShowsWithTheDebugToolsAndTellsWhatItDid) 
         std::string notice;
     };
     const Case cases[] = {
-        {"saved", true, debug_tools::Outcome{true, "Replay saved: replays/a.jsonl"}, true, 1,
-         "Replay saved: replays/a.jsonl"},
+        {"saved", true, debug_tools::Outcome{true, "Replay saved in replays/\na.jsonl"}, true, 1,
+         "Replay saved in replays/\na.jsonl"},
         {"refused", true, debug_tools::Outcome{false, "Could not save: no level has finished yet"},
          true, 1, "Could not save: no level has finished yet"},
         {"no recording", true, std::nullopt, true, 0,
@@ -261,6 +261,7 @@ TEST_F(SettingsTest, SaveLastGameReplayShowsWithTheDebugToolsAndTellsWhatItDid) 
         Popup_Settings& popup = OpenSettings();
         ASSERT_TRUE(Shows(popup));
         EXPECT_EQ(Active(popup.obj_SaveReplay), c.shown);
+        EXPECT_FALSE(Active(popup.obj_ReplayNotice));
         EXPECT_EQ(popup.txt_ReplayNotice->text, "");
         if (c.shown) {
             running->Get<engine::ScriptedInput>()->ClickElement("BtnSaveReplay");
@@ -269,6 +270,7 @@ TEST_F(SettingsTest, SaveLastGameReplayShowsWithTheDebugToolsAndTellsWhatItDid) 
             popup.BtnSaveReplay();  // a stray call of a hidden button does nothing either
         }
         EXPECT_EQ(calls, c.calls);
+        EXPECT_EQ(Active(popup.obj_ReplayNotice), c.shown);
         EXPECT_EQ(popup.txt_ReplayNotice->text, c.notice);
         if (c.saver && c.shown) {
             EXPECT_EQ(popup.txt_ReplayNotice->color,
