@@ -75,14 +75,15 @@ ad_up() {
 }
 window=""
 click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
-# Runs `act` every `gap` seconds until `done` holds; fails after $patience seconds.
+# Runs `act` every `gap` tenths of a second until `done` holds (an ad on screen is closed by
+# its X instead); fails after $patience seconds.
 until_done() {
   local what=$1 done=$2 act=$3 gap=$4 waited=0 last=-1000
   while ! eval "$done"; do
     alive || fail "the game ended while waiting for: $what"
     [ "$waited" -lt $((patience * 10)) ] || fail "no $what after $patience s"
     if [ $((waited - last)) -ge "$gap" ]; then
-      if ad_up; then click 485 55; else eval "$act"; fi # an ad first goes by its X
+      if ad_up; then click 485 55; else eval "$act"; fi
       last=$waited
     fi
     sleep 0.1
