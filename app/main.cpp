@@ -185,7 +185,15 @@ int main(int argc, char** argv) {
             app::InstallLevelWatcher(engine).onLevel = [recorder](const app::Autoplay::Level& l) {
                 recorder->LevelEnded(l.miniGame);
             };
-            game::debug_tools::SetReplaySaver([recorder, dataDir = options.dataDir] {
+            // A replay's scratch folder goes at its end: a file saved there would be lost.
+            const bool scratch = replayer != nullptr && !parsed.dataDirGiven;
+            game::debug_tools::SetReplaySaver([recorder, scratch, dataDir = options.dataDir] {
+                if (scratch) {
+                    return game::debug_tools::Outcome{
+                        false,
+                        "Could not save: this replay's folder goes when it ends; replay "
+                        "with --data-dir DIR to keep it"};
+                }
                 const app::SavedReplay saved = recorder->SaveLastLevel(dataDir);
                 return game::debug_tools::Outcome{saved.ok, saved.message};
             });

@@ -23,11 +23,12 @@ struct GameRun {
     std::string out;  // standard output
 };
 
-// Runs the game; `environment` goes before the command ("NAME=value ...").
-GameRun Game(const std::string& arguments, const std::string& environment = "") {
+// Runs the game; `environment` goes before the command ("NAME=value ..."); with `log` its log
+// (standard error) is read with the output.
+GameRun Game(const std::string& arguments, const std::string& environment = "", bool log = false) {
     GameRun run;
-    const std::string command =
-        environment + " " + std::string(SD_GAME_EXE) + " " + arguments + " 2>/dev/null";
+    const std::string command = environment + " " + std::string(SD_GAME_EXE) + " " + arguments +
+                                (log ? " 2>&1" : " 2>/dev/null");
     FILE* pipe = ::popen(command.c_str(), "r");
     if (pipe == nullptr) return run;
     char buffer[4096];
@@ -294,6 +295,13 @@ TEST_F(ReplayTest, TheSettingsPopupSavesTheLastGameAsAReplayOfThatLevel) {
         EXPECT_EQ(Save(again), Save(played));
         EXPECT_EQ(Events(again), Events(played));
     }
+
+    // A replay in a scratch folder, which goes at its end, does not claim to have saved there.
+    const GameRun scratch =
+        Game("--headless --replay " + carried.string(), "SD_DEBUG_TOOLS=1", true);
+    EXPECT_EQ(scratch.code, 0);
+    EXPECT_NE(scratch.out.find("Could not save: this replay's folder goes when it ends"),
+              std::string::npos);
 }
 
 }  // namespace
