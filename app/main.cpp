@@ -132,12 +132,13 @@ int main(int argc, char** argv) {
     // recorder reads and keeps it itself.
     const bool journal = game::debug_tools::Enabled();
     const bool recording = !parsed.recordFile.empty() || journal;
+    // A replay of an autoplay is still one (its presses come from the recording).
+    const bool autoplayed = options.autoplay || (replay && replay->header.autoplay);
     app::ReplayHeader header;
     if (recording) {
         header.version = app::Version();
         header.seed = options.seed;
-        // A replay of an autoplay is still one: its decisions are mirrored again.
-        header.autoplay = replay ? replay->header.autoplay : options.autoplay;
+        header.autoplay = autoplayed;
         header.careless = replay ? replay->header.careless : parsed.careless;
         header.scene = options.scene;
         header.levels = options.levels;
@@ -151,7 +152,12 @@ int main(int argc, char** argv) {
     engine::Preferences::Install(engine, std::move(*store));
     app::InstallSubsystems(engine, options);
     game::Pilot pilot = game::Pilot::Person;
-    if (options.autoplay) pilot = parsed.careless ? game::Pilot::Careless : game::Pilot::Autopilot;
+    if (autoplayed) {
+        const bool careless = replay ? replay->header.careless : parsed.careless;
+        pilot = careless ? game::Pilot::Careless : game::Pilot::Autopilot;
+    }
+    // A replay of an autoplay runs its pilots again, muted: the recording holds their presses.
+    if (replay && autoplayed) app::MutePilots(engine);
     app::RegisterGameScenes(engine, pilot);
     // A windowed game makes the mini-games' pictures it is missing by running itself again.
     game::DemoPictureMaker::makeMissing = !options.headless && options.screenshotPath.empty();
@@ -204,9 +210,9 @@ int main(int argc, char** argv) {
     app::InstallSaveFailureNotice(engine);
 
     // An autoplay of one mini-game still starts the shell, then goes straight into it.
-    const std::string startScene = options.scene.empty() || options.autoplay
-                                       ? std::string(game::kSceneLoading)
-                                       : options.scene;
+    // So does the replay of one: it starts where the recorded run started.
+    const std::string startScene =
+        options.scene.empty() || autoplayed ? std::string(game::kSceneLoading) : options.scene;
     if (!engine.LoadSceneNow(startScene)) {
         std::cerr << "survival-days: unknown scene '" << startScene << "'. Scenes:";
         for (const std::string& name : engine.scenes().Names())

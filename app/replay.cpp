@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/log.h"
+#include "platform/input/scripted_input.h"
 #include "platform/services/ad_network.h"
 #include "platform/services/app_open_ads.h"
 #include "platform/storage/bounded_json.h"
@@ -525,6 +526,25 @@ engine::CalendarTime CalendarAt(const Replay& replay, std::uint64_t frame) {
             return f < clock.first;
         });
     return after == replay.clocks.begin() ? replay.header.clock : std::prev(after)->second;
+}
+
+namespace {
+
+// The input the muted pilots press: a system of its own, which no game code reads.
+class PilotSink : public engine::Subsystem {
+  public:
+    explicit PilotSink(engine::Engine& engine) : input(engine) {}
+    engine::InputSystem input;
+};
+
+}  // namespace
+
+void MutePilots(engine::Engine& engine) {
+    PilotSink& sink = engine.Emplace<PilotSink>(engine);
+    // The pilots still find buttons by name, where the game's input finds them.
+    if (const auto* real = engine.Get<engine::InputSystem>())
+        sink.input.SetElementLocator(real->elementLocator());
+    engine.Emplace<engine::ScriptedInput>(engine, sink.input);
 }
 
 std::optional<bool> AdsCloseThemselves(engine::Engine& engine) {

@@ -92,6 +92,12 @@ engine::CalendarTime CalendarAt(const Replay& replay, std::uint64_t frame);
 std::optional<bool> AdsCloseThemselves(engine::Engine& engine);
 void SetAdsClose(engine::Engine& engine, bool close);
 
+// In a replay of an autoplay the mini-games' pilots play again: they decide as in the recorded
+// run (and so draw the same random numbers from the game's generator), but their presses reach
+// an input of their own that the game never reads, since the recording holds every press they
+// made. Call it after the engine's subsystems are installed, before the first scene.
+void MutePilots(engine::Engine& engine);
+
 // What "Save last game replay" wrote, or why it could not.
 struct SavedReplay {
     bool ok = false;

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -159,6 +160,64 @@ TEST_F(ReplayTest, AReplayNeverWritesIntoAFolderThatHoldsSomething) {
               0);
     EXPECT_EQ(Read(folder.Path() / "played" / "prefs.json"), before);
 }
+
+// Each mini-game's autopilot and careless player, recorded and replayed: the same level lines,
+// save and events, and the replay never strays from the recorded scenes. A replay runs the
+// pilots again, muted, so a pilot that draws from the game's random numbers draws the same.
+struct MiniGameRun {
+    const char* scene;
+    const char* pilot;
+};
+void PrintTo(const MiniGameRun& run, std::ostream* out) {
+    *out << run.scene << " " << run.pilot;
+}
+
+class MiniGameReplayTest : public ::testing::TestWithParam<MiniGameRun> {
+  protected:
+    test_support::TempFolder folder{"sd-replay-minigame"};
+};
+
+TEST_P(MiniGameReplayTest, ReplaysToTheSameLevelSaveAndEvents) {
+    const MiniGameRun run = GetParam();
+    const std::filesystem::path recording = folder.Path() / "run.jsonl";
+    const std::filesystem::path played = folder.Path() / "played";
+    const std::filesystem::path replayed = folder.Path() / "replayed";
+    const GameRun recorded =
+        Game("--headless --autoplay --pilot " + std::string(run.pilot) + " --scene " + run.scene +
+             " --seed 3 --data-dir " + played.string() + " --record " + recording.string());
+    ASSERT_EQ(recorded.code, 0) << recorded.out;
+    ASSERT_EQ(LevelLines(recorded.out).size(), 2u) << recorded.out;
+
+    const GameRun again = Game(
+        "--headless --replay " + recording.string() + " --data-dir " + replayed.string(), "", true);
+    ASSERT_EQ(again.code, 0) << again.out;
+    EXPECT_EQ(again.out.find("no longer follows the recording"), std::string::npos) << again.out;
+    EXPECT_EQ(LevelLines(again.out), LevelLines(recorded.out));
+    EXPECT_EQ(Save(replayed), Save(played));
+    EXPECT_EQ(Events(replayed), Events(played));
+}
+
+// The careless team-up player is left out: its run does not end (an ad stays over the revive
+// popup), with or without a recording.
+INSTANTIATE_TEST_SUITE_P(EveryMiniGame, MiniGameReplayTest,
+                         ::testing::Values(MiniGameRun{"RedLightGreenLight_reskin", "autopilot"},
+                                           MiniGameRun{"RedLightGreenLight_reskin", "careless"},
+                                           MiniGameRun{"TugOfWar_Reskin", "autopilot"},
+                                           MiniGameRun{"TugOfWar_Reskin", "careless"},
+                                           MiniGameRun{"Tachkeo_reskin", "autopilot"},
+                                           MiniGameRun{"Tachkeo_reskin", "careless"},
+                                           MiniGameRun{"MoveStopMove_ios", "autopilot"},
+                                           MiniGameRun{"MoveStopMove_ios", "careless"},
+                                           MiniGameRun{"CraftRunner_ios", "autopilot"},
+                                           MiniGameRun{"CraftRunner_ios", "careless"},
+                                           MiniGameRun{"GlassGameAddAsset_reskin", "autopilot"},
+                                           MiniGameRun{"GlassGameAddAsset_reskin", "careless"},
+                                           MiniGameRun{"SutDat_Reskin", "autopilot"},
+                                           MiniGameRun{"SutDat_Reskin", "careless"},
+                                           MiniGameRun{"Scene_TeamUp1", "autopilot"}),
+                         [](const ::testing::TestParamInfo<MiniGameRun>& info) {
+                             return std::string(info.param.scene) + "_" + info.param.pilot;
+                         });
 
 // The session closing the game (SIGTERM) or Ctrl-C (SIGINT) ends the run as the close button
 // does: a clean exit, the recording's end line written, and a replay of it that plays.
