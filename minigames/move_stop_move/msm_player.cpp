@@ -314,27 +314,6 @@ void Move_PlayerController::OnTriggerEnter(engine::Collider& other) {
     if (SetDied()) SpawnSplashBood(at);
 }
 
-// --- drag input
-
-void Move_TouchRotateSingle::Awake() {
-    eulerRotation = {0, 0, 0};
-}
-
-void Move_TouchRotateSingle::FixedUpdate() {
-    const bool held = MsmFingerHeld();
-    if (held) {
-        const engine::Vec2 finger = MsmFingerPosition();
-        if (!dragging) {
-            dragging = true;
-            center = finger;
-        }
-        direction = finger - center;
-        eulerRotation = {direction.x, 0.0f, direction.y};
-    } else {
-        dragging = false;
-    }
-}
-
 // --- camera
 
 void Move_CameraFollow::Awake() {

@@ -335,25 +335,4 @@ void AIPlayer::Move() {
 
 // --- steering --------------------------------------------------------------------------------
 
-void TouchRotateSingle::Awake() {
-    eulerRotation = {0, 0, 0};
-}
-
-void TouchRotateSingle::FixedUpdate() {
-    const bool held = FingerHeld();
-    const engine::Vec2 finger = engine::Input::touchCount() > 0
-                                    ? engine::Input::GetTouch(0).position
-                                    : engine::Input::mousePosition();
-    if (held && !dragging) {
-        dragging = true;
-        center = finger;
-    }
-    if (held) {
-        direction = finger - center;
-        eulerRotation = {direction.x, 0.0f, direction.y};
-    } else {
-        dragging = false;
-    }
-}
-
 }  // namespace game

@@ -40,29 +40,6 @@ bool SutDatFingerHeld() {
     return engine::Input::touchCount() > 0 || engine::Input::GetMouseButton(0);
 }
 
-// --- drag steering ---------------------------------------------------------------------------
-
-void Sut_Dat_TouchRotateSingle::Awake() {
-    eulerRotation = {0, 0, 0};
-}
-
-void Sut_Dat_TouchRotateSingle::FixedUpdate() {
-    const bool held = SutDatFingerHeld();
-    const engine::Vec2 finger = engine::Input::touchCount() > 0
-                                    ? engine::Input::GetTouch(0).position
-                                    : engine::Input::mousePosition();
-    if (held && !dragging) {
-        dragging = true;
-        center = finger;
-    }
-    if (held) {
-        direction = finger - center;
-        eulerRotation = {direction.x, 0.0f, direction.y};
-    } else {
-        dragging = false;
-    }
-}
-
 // --- contestant base -------------------------------------------------------------------------
 
 void Sut_Dat_PlayerBase::Awake() {
