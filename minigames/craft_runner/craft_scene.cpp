@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "common/humanoid_setup.h"
 #include "common/ui_helpers.h"
 #include "minigames/craft_runner/craft_form.h"
 #include "minigames/craft_runner/craft_runner.h"
@@ -15,7 +16,6 @@
 #include "platform/anim/humanoid_rig.h"
 #include "platform/audio/audio_listener.h"
 #include "platform/audio/audio_source.h"
-#include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
@@ -35,6 +35,7 @@
 #include "shell/core/data_manager.h"
 #include "shell/core/sound.h"
 #include "shell/kit/player_look.h"
+#include "shell/kit/scene_sounds.h"
 #include "shell/minigame_session.h"
 #include "shell/scene_manager.h"
 #include "shell/scene_setup.h"
@@ -59,14 +60,7 @@ const Vec4 kCyan{0.1f, 0.85f, 0.95f, 1};
 engine::GameObject& Shape(engine::World& world, const std::string& name, engine::Transform* parent,
                           PrimitiveType type, Vec3 at, Vec3 scale, Vec4 color,
                           Vec4 emission = {0, 0, 0, 0}) {
-    engine::GameObject& o = world.CreateObject(name, parent);
-    o.transform().SetLocalPosition(at);
-    o.transform().SetLocalScale(scale);
-    engine::Material material;
-    material.color = color;
-    material.emission = emission;
-    o.AddComponent<engine::MeshRenderer>(engine::Mesh::Primitive(type), material);
-    return o;
+    return MakeSolid(world, name, parent, type, at, scale, color, emission);
 }
 
 // An invisible trigger box tagged `tag`, its pivot at `at` and its box centred `centre` above.
@@ -85,19 +79,11 @@ engine::GameObject& Trigger(engine::World& world, const char* name, engine::Tran
 SoundObject& Sound(engine::World& world, const char* name, engine::Transform* parent,
                    std::shared_ptr<const engine::AudioClip> clip, bool loop = false,
                    float volume = 1.0f) {
-    engine::GameObject& o = world.CreateObject(name, parent);
-    SoundObject& sound = o.AddComponent<SoundObject>();
-    Data_Sound data;
-    data.clip = std::move(clip);
-    data.isLoop = loop;
-    data.volume = volume;
-    sound.listDataSound.push_back(data);
-    return sound;
+    return MakeSoundObject(world, name, parent, {std::move(clip)}, loop, volume);
 }
 
 std::shared_ptr<const engine::AudioClip> GameClip(engine::World& world, std::string_view name) {
-    engine::AudioSystem* audio = world.engine().Get<engine::AudioSystem>();
-    return audio != nullptr ? audio->GameClip(name) : nullptr;
+    return CatalogueClip(world, name);
 }
 
 engine::Text& Label(engine::World& world, const char* name, engine::Transform& parent,

@@ -14,7 +14,6 @@
 #include "platform/anim/animator.h"
 #include "platform/anim/humanoid_controller.h"
 #include "platform/anim/humanoid_rig.h"
-#include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
@@ -34,6 +33,7 @@
 #include "platform/ui/ui_factory.h"
 #include "shell/core/sound.h"
 #include "shell/kit/player_look.h"
+#include "shell/kit/scene_sounds.h"
 #include "shell/scene_setup.h"
 #include "shell/ui_kit.h"
 
@@ -53,14 +53,10 @@ int ContestantLayer() {
 engine::GameObject& Shape(engine::World& world, const char* name, engine::Transform* parent,
                           std::shared_ptr<const engine::Mesh> mesh, Vec3 at, Vec3 scale, Vec4 color,
                           Vec4 emission = {0, 0, 0, 0}) {
-    engine::GameObject& o = world.CreateObject(name, parent);
-    o.transform().SetLocalPosition(at);
-    o.transform().SetLocalScale(scale);
     engine::Material material;
     material.color = color;
     material.emission = emission;
-    o.AddComponent<engine::MeshRenderer>(std::move(mesh), material);
-    return o;
+    return MakeSolid(world, name, parent, std::move(mesh), at, scale, material);
 }
 
 std::shared_ptr<const engine::Mesh> Primitive(engine::PrimitiveType type) {
@@ -70,19 +66,11 @@ std::shared_ptr<const engine::Mesh> Primitive(engine::PrimitiveType type) {
 SoundObject& Sound(engine::World& world, const char* name, engine::Transform* parent,
                    std::shared_ptr<const engine::AudioClip> clip, bool loop = false,
                    float volume = 1.0f) {
-    engine::GameObject& o = world.CreateObject(name, parent);
-    SoundObject& sound = o.AddComponent<SoundObject>();
-    Data_Sound data;
-    data.clip = std::move(clip);
-    data.isLoop = loop;
-    data.volume = volume;
-    sound.listDataSound.push_back(data);
-    return sound;
+    return MakeSoundObject(world, name, parent, {std::move(clip)}, loop, volume);
 }
 
 std::shared_ptr<const engine::AudioClip> Clip(engine::World& world, std::string_view name) {
-    engine::AudioSystem* audio = world.engine().Get<engine::AudioSystem>();
-    return audio != nullptr ? audio->GameClip(name) : nullptr;
+    return CatalogueClip(world, name);
 }
 
 engine::Text& Label(engine::World& world, const char* name, engine::Transform& parent,

@@ -17,7 +17,6 @@
 #include "platform/anim/animator.h"
 #include "platform/anim/humanoid_controller.h"
 #include "platform/anim/humanoid_rig.h"
-#include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
@@ -39,6 +38,7 @@
 #include "platform/ui/ui_factory.h"
 #include "shell/core/sound.h"
 #include "shell/kit/player_look.h"
+#include "shell/kit/scene_sounds.h"
 #include "shell/scene_manager.h"
 #include "shell/scene_setup.h"
 #include "shell/ui_kit.h"
@@ -71,32 +71,20 @@ std::shared_ptr<const engine::AnimatorController> TeamUpController() {
 engine::GameObject& Shape(engine::World& world, const char* name, engine::Transform* parent,
                           engine::PrimitiveType type, Vec3 at, Vec3 scale, Vec4 color,
                           bool unlit = false) {
-    engine::GameObject& o = world.CreateObject(name, parent);
-    o.transform().SetLocalPosition(at);
-    o.transform().SetLocalScale(scale);
     engine::Material material;
     material.color = color;
     material.unlit = unlit;
-    o.AddComponent<engine::MeshRenderer>(engine::Mesh::Primitive(type), material);
-    return o;
+    return MakeSolid(world, name, parent, engine::Mesh::Primitive(type), at, scale, material);
 }
 
 SoundObject& Sound(engine::World& world, const char* name, engine::Transform* parent,
                    std::shared_ptr<const engine::AudioClip> clip, bool loop = false,
                    float volume = 1.0f) {
-    engine::GameObject& o = world.CreateObject(name, parent);
-    SoundObject& sound = o.AddComponent<SoundObject>();
-    Data_Sound data;
-    data.clip = std::move(clip);
-    data.isLoop = loop;
-    data.volume = volume;
-    sound.listDataSound.push_back(data);
-    return sound;
+    return MakeSoundObject(world, name, parent, {std::move(clip)}, loop, volume);
 }
 
 std::shared_ptr<const engine::AudioClip> Catalogue(engine::World& world, std::string_view name) {
-    engine::AudioSystem* audio = world.engine().Get<engine::AudioSystem>();
-    return audio != nullptr ? audio->GameClip(name) : nullptr;
+    return CatalogueClip(world, name);
 }
 
 engine::Text& Label(engine::World& world, const char* name, engine::Transform& parent,

@@ -15,6 +15,7 @@
 #include "platform/storage/player_prefs.h"
 #include "shell/core/data_manager.h"
 #include "shell/kit/scene_sound_player.h"
+#include "shell/kit/scene_sounds.h"
 #include "tests/support/temp_folder.h"
 
 namespace game {
@@ -212,6 +213,39 @@ TEST(SceneSoundVolumes, EffectsAndMusicPlayAtTheSavedPercentages) {
         running.Frame(1.0 / 90.0);
         SoundsA::CurrentBgClip = nullptr;
     }
+}
+
+TEST(SceneSoundObjects, EachClipBecomesAnEntryWithTheLoopAndTheVolume) {
+    engine::Engine running;
+    EXPECT_EQ(CatalogueClip(running.world(), "win"), nullptr) << "no audio system yet";
+    engine::AudioSystem::Install(running, {.backend = engine::AudioBackend::Null});
+    const auto win = CatalogueClip(running.world(), "win");
+    ASSERT_NE(win, nullptr);
+    EXPECT_EQ(CatalogueClip(running.world(), "win"), win) << "the catalogue's own clip";
+    engine::GameObject& parent = running.world().CreateObject("Parent");
+    const auto a = Clip(0.1);
+    const auto b = Clip(0.2);
+    struct Case {
+        std::vector<std::shared_ptr<const engine::AudioClip>> clips;
+        bool loop;
+        float volume;
+    };
+    const Case cases[] = {{{a}, false, 1.0f}, {{a, b}, true, 0.4f}, {{}, false, 0.5f}};
+    for (const Case& c : cases) {
+        SoundObject& sound = MakeSoundObject(running.world(), "Sound", &parent.transform(), c.clips,
+                                             c.loop, c.volume);
+        EXPECT_EQ(&sound.transform().parent()->gameObject(), &parent);
+        ASSERT_EQ(sound.listDataSound.size(), c.clips.size());
+        for (std::size_t i = 0; i < c.clips.size(); ++i) {
+            EXPECT_EQ(sound.listDataSound[i].clip, c.clips[i]) << i;
+            EXPECT_EQ(sound.listDataSound[i].isLoop, c.loop) << i;
+            EXPECT_FLOAT_EQ(sound.listDataSound[i].volume, c.volume) << i;
+        }
+    }
+    SoundObject& defaults = MakeSoundObject(running.world(), "Plain", nullptr, {b});
+    ASSERT_EQ(defaults.listDataSound.size(), 1u);
+    EXPECT_FALSE(defaults.listDataSound[0].isLoop);
+    EXPECT_FLOAT_EQ(defaults.listDataSound[0].volume, 1.0f);
 }
 
 }  // namespace
