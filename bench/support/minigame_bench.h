@@ -2,10 +2,9 @@
 // What every mini-game's busiest-frame bench sets up and measures.
 //
 // MiniGameBench: the engine of one case, headless or drawing each frame offscreen at 540x960
-// (EGL surfaceless, glFinish every frame), over a fresh preference folder, with the engine
-// layers a mini-game scene uses (silent audio, scripted input, physics, navigation, tweens,
-// animation, the UI) and the run-long managers made as the start-up scene makes them, then one
-// frame. FrameMeter: times the measured frames and counts their heap allocations.
+// (EGL surfaceless, glFinish every frame), over a fresh preference folder, booted as
+// BootMiniGameBench boots it. FrameMeter: times the measured frames and counts their heap
+// allocations.
 
 #include <benchmark/benchmark.h>
 
@@ -19,58 +18,18 @@
 #include <vector>
 
 #include "bench/core/alloc_counter.h"
+#include "bench/support/minigame_boot.h"
 #include "common/humanoid_setup.h"
-#include "platform/anim/anim_system.h"
-#include "platform/anim/humanoid_poses.h"
-#include "platform/anim/tween_manager.h"
-#include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
-#include "platform/core/game_object.h"
 #include "platform/core/screen.h"
-#include "platform/input/input_system.h"
-#include "platform/input/scripted_input.h"
-#include "platform/nav/nav_mesh_system.h"
-#include "platform/physics/physics_world.h"
 #include "platform/render/allocator_tuning.h"
 #include "platform/render/offscreen_context.h"
 #include "platform/render/renderer.h"
-#include "platform/storage/player_prefs.h"
-#include "platform/ui/ui_system.h"
-#include "shell/core/data_manager.h"
-#include "shell/core/game_manager.h"
 
 namespace bench {
 
 inline constexpr int kBenchWidth = 540;
 inline constexpr int kBenchHeight = 960;
-
-// The layers a scene may go without (the scripted input and the navigation are on by default).
-struct BenchLayers {
-    bool scriptedInput = true;
-    bool navigation = true;
-};
-
-inline void BootMiniGameBench(engine::Engine& engine, engine::PreferenceStore store, double frame,
-                              BenchLayers layers = {}) {
-    engine::Preferences::Install(engine, std::move(store));
-    engine::InputSystem::Install(engine);
-    if (layers.scriptedInput) engine::ScriptedInput::Install(engine);
-    engine::AudioSystem::Install(engine, {engine::AudioBackend::Null, {}});
-    engine::PhysicsWorld::Install(engine);
-    if (layers.navigation) engine::NavMeshSystem::Install(engine);
-    engine::TweenManager::Install(engine);
-    engine::AnimationSystem::Install(engine);
-    engine::RegisterHumanoidClips();
-    engine::UiSystem::Install(engine);
-    {
-        engine::World::AwakeBatch batch(engine.world());
-        engine::GameObject& go = engine.world().CreateObject("GameManager");
-        go.AddComponent<game::GameManager>().isFirstOpen_FormHome = true;
-        go.AddComponent<game::DataManager>();
-        engine.world().DontDestroyOnLoad(go);
-    }
-    engine.Frame(frame);
-}
 
 // The offscreen picture of a drawing case: the allocator tuned as the drivers tune it, the EGL
 // surfaceless context and the humanoids' visuals. nullptr, and the case skipped, without EGL.
@@ -98,7 +57,7 @@ class MiniGameBench {
     // `folder` names the preference folder under the temp folder (emptied first). ok() is
     // false, and the case skipped, when the context or the store cannot be had.
     MiniGameBench(benchmark::State& state, bool rendered, std::string_view folder, double frame,
-                  BenchLayers layers = {}) {
+                  BootOptions options = {}) {
         engine::Screen::Set(kBenchWidth, kBenchHeight);
         if (rendered) {
             context_ = OpenOffscreen(state);
@@ -114,7 +73,7 @@ class MiniGameBench {
             state.SkipWithError("no preference store");
             return;
         }
-        BootMiniGameBench(*engine_, std::move(*store), frame, layers);
+        BootMiniGameBench(*engine_, std::move(*store), frame, options);
         ok_ = true;
     }
     ~MiniGameBench() {
