@@ -3,19 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "minigames/craft_runner/craft_sound.h"
+#include "tests/support/own_clips.h"
 
 namespace game {
 namespace {
 
 TEST(CraftSoundTest, TheRacesOwnClipsAreMadeOnceAndShared) {
-    for (const char* name : {"craft_music", "craft_checkpoint", "craft_push", "craft_saw"}) {
-        const auto clip = CraftClip(name);
-        ASSERT_NE(clip, nullptr) << name;
-        EXPECT_GT(clip->length(), 0.05f) << name;
-        EXPECT_LE(clip->PeakAmplitude(), 0.951f) << name;
-        EXPECT_EQ(clip, CraftClip(name)) << name;
-    }
-    EXPECT_EQ(CraftClip("nope"), nullptr);
+    test::ExpectOwnClips(CraftClip, {"craft_music", "craft_checkpoint", "craft_push", "craft_saw"});
 }
 
 }  // namespace

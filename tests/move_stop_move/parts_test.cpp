@@ -19,6 +19,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
 #include "platform/render/texture.h"
+#include "tests/support/own_clips.h"
 
 namespace game {
 namespace {
@@ -86,16 +87,9 @@ TEST_F(MsmPartsTest, TheAnimatorRunsWhenNothingElseIsSet) {
 }
 
 TEST_F(MsmPartsTest, TheArenasOwnClipsAreMadeOnceAndShared) {
-    for (const char* name :
-         {"msm_click", "msm_lose", "msm_throw", "msm_slash", "msm_enemy_die", "msm_player_die",
-          "msm_victory", "msm_jump", "msm_fall", "msm_run", "msm_music"}) {
-        const auto clip = MsmClip(name);
-        ASSERT_NE(clip, nullptr) << name;
-        EXPECT_GT(clip->length(), 0.05f) << name;
-        EXPECT_LE(clip->PeakAmplitude(), 0.951f) << name;
-        EXPECT_EQ(clip, MsmClip(name)) << name;
-    }
-    EXPECT_EQ(MsmClip("nope"), nullptr);
+    test::ExpectOwnClips(
+        MsmClip, {"msm_click", "msm_lose", "msm_throw", "msm_slash", "msm_enemy_die",
+                  "msm_player_die", "msm_victory", "msm_jump", "msm_fall", "msm_run", "msm_music"});
 }
 
 TEST_F(MsmPartsTest, EveryWeaponLooksDifferentAndHasItsOwnIcon) {
