@@ -77,16 +77,6 @@ engine::GameObject& Shape(engine::World& world, const char* name, engine::Transf
     return MakeSolid(world, name, parent, engine::Mesh::Primitive(type), at, scale, material);
 }
 
-SoundObject& Sound(engine::World& world, const char* name, engine::Transform* parent,
-                   std::shared_ptr<const engine::AudioClip> clip, bool loop = false,
-                   float volume = 1.0f) {
-    return MakeSoundObject(world, name, parent, {std::move(clip)}, loop, volume);
-}
-
-std::shared_ptr<const engine::AudioClip> Catalogue(engine::World& world, std::string_view name) {
-    return CatalogueClip(world, name);
-}
-
 engine::Text& Label(engine::World& world, const char* name, engine::Transform& parent,
                     const char* text, float size, Vec2 at, Vec2 box, Vec4 color = kWhite) {
     return MakeLabel(world, parent,
@@ -244,12 +234,12 @@ TeamUp_Member& BuildContestant(engine::World& world, engine::Transform* parent, 
     dead.SetActive(false);
     member.deathMarker = engine::Ref<engine::GameObject>(dead);
 
-    member.soundPunch =
-        engine::Ref<SoundObject>(Sound(world, "AudioPunch", &root.transform(),
-                                       Catalogue(world, "hit"), false, isPlayer ? 0.9f : 0.3f));
+    member.soundPunch = engine::Ref<SoundObject>(
+        MakeSoundObject(world, "AudioPunch", &root.transform(), CatalogueClip(world, "hit"), false,
+                        isPlayer ? 0.9f : 0.3f));
     if (isPlayer) {
         static_cast<TeamUp_Player&>(member).soundJoin = engine::Ref<SoundObject>(
-            Sound(world, "AudioJoin", &root.transform(), TeamUpClip("team_up_join")));
+            MakeSoundObject(world, "AudioJoin", &root.transform(), TeamUpClip("team_up_join")));
     }
     return member;
 }
@@ -434,18 +424,18 @@ TeamUpSceneParts BuildTeamUpScene(engine::World& world, const TeamUpSettings& s,
 
     // Sounds and music.
     engine::Transform* audio = &world.CreateObject("Audio").transform();
-    uiManager.soundBeep =
-        engine::Ref<SoundObject>(Sound(world, "Beep", audio, Catalogue(world, "countdown_beep")));
+    uiManager.soundBeep = engine::Ref<SoundObject>(
+        MakeSoundObject(world, "Beep", audio, CatalogueClip(world, "countdown_beep")));
     uiManager.soundWhistle = engine::Ref<SoundObject>(
-        Sound(world, "Whistle", audio, TeamUpClip("team_up_whistle"), false, 0.8f));
+        MakeSoundObject(world, "Whistle", audio, TeamUpClip("team_up_whistle"), false, 0.8f));
     uiManager.soundBuzzer = engine::Ref<SoundObject>(
-        Sound(world, "Buzzer", audio, TeamUpClip("team_up_buzzer"), false, 0.8f));
+        MakeSoundObject(world, "Buzzer", audio, TeamUpClip("team_up_buzzer"), false, 0.8f));
     uiManager.soundWin =
-        engine::Ref<SoundObject>(Sound(world, "Win", audio, Catalogue(world, "win")));
+        engine::Ref<SoundObject>(MakeSoundObject(world, "Win", audio, CatalogueClip(world, "win")));
     uiManager.music = engine::Ref<SoundObject>(
-        Sound(world, "Music", audio, Catalogue(world, "music_game"), true, 0.45f));
+        MakeSoundObject(world, "Music", audio, CatalogueClip(world, "music_game"), true, 0.45f));
     gm.soundEliminate = engine::Ref<SoundObject>(
-        Sound(world, "Eliminate", audio, Catalogue(world, "fall"), false, 0.8f));
+        MakeSoundObject(world, "Eliminate", audio, CatalogueClip(world, "fall"), false, 0.8f));
     const engine::Ref<SoundObject> music = uiManager.music;
     sceneUi.navigator.session().onRevivePopupOpened = [music] {
         if (SoundObject* m = music.Get()) m->Pause();

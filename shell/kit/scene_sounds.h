@@ -29,6 +29,13 @@ inline SoundObject& MakeSoundObject(
                            volume);
 }
 
+inline SoundObject& MakeSoundObject(engine::World& world, const char* name,
+                                    engine::Transform* parent,
+                                    std::shared_ptr<const engine::AudioClip> clip,
+                                    bool loop = false, float volume = 1.0f) {
+    return MakeSoundObject(world, name, parent, {std::move(clip)}, loop, volume);
+}
+
 // A clip of the audio system's shared catalogue; nullptr without an audio system.
 std::shared_ptr<const engine::AudioClip> CatalogueClip(engine::World& world, std::string_view name);
 
