@@ -417,11 +417,12 @@ void World::DestroyEverything() {
 
 // --- finding ---------------------------------------------------------------------------------
 
-GameObject* World::Find(std::string_view name) const {
+template <typename Match>
+GameObject* World::FindFirst(Match&& match) const {
     GameObject* result = nullptr;
     auto step = [&](GameObject& o) {
         if (result != nullptr) return false;
-        if (o.name() == name) result = &o;
+        if (match(o)) result = &o;
         return result == nullptr;
     };
     for (const Scene* scene : {activeScene_.get(), persistentScene_.get()}) {
@@ -433,20 +434,12 @@ GameObject* World::Find(std::string_view name) const {
     return nullptr;
 }
 
+GameObject* World::Find(std::string_view name) const {
+    return FindFirst([&](const GameObject& o) { return o.name() == name; });
+}
+
 GameObject* World::FindWithTag(std::string_view tag) const {
-    GameObject* result = nullptr;
-    auto step = [&](GameObject& o) {
-        if (result != nullptr) return false;
-        if (o.CompareTag(tag)) result = &o;
-        return result == nullptr;
-    };
-    for (const Scene* scene : {activeScene_.get(), persistentScene_.get()}) {
-        for (GameObject* root : scene->GetRootGameObjects()) {
-            VisitTree<void>(*root, false, step);
-            if (result != nullptr) return result;
-        }
-    }
-    return nullptr;
+    return FindFirst([&](const GameObject& o) { return o.CompareTag(tag); });
 }
 
 std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) const {
