@@ -6,7 +6,6 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
-#include "platform/input/input.h"
 #include "platform/physics/collider.h"
 #include "platform/render/mesh_renderer.h"
 

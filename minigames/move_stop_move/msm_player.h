@@ -113,8 +113,4 @@ class Move_CameraFollow : public engine::Behaviour {
     void OnDestroy() override;
 };
 
-// Whether a finger (or the mouse button) is down.
-bool MsmFingerHeld();
-engine::Vec2 MsmFingerPosition();
-
 }  // namespace game

@@ -114,7 +114,4 @@ class AIPlayer : public PlayerBase {
     void Move();
 };
 
-// A finger (or mouse button 0) is on the screen.
-bool FingerHeld();
-
 }  // namespace game

@@ -10,7 +10,6 @@
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/world.h"
-#include "platform/input/input.h"
 #include "platform/physics/primitive_colliders.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/services/device.h"
@@ -34,10 +33,6 @@ std::string_view SutDatStateName(SutDatAni ani) {
             break;
     }
     return "Idle";
-}
-
-bool SutDatFingerHeld() {
-    return engine::Input::touchCount() > 0 || engine::Input::GetMouseButton(0);
 }
 
 // --- contestant base -------------------------------------------------------------------------
@@ -73,7 +68,7 @@ void Sut_Dat_MyPlayer::FixedUpdate() {
     }
     isRebornByAds = false;
     SoundObject* run = audio_Run.Get();
-    if (SutDatFingerHeld()) {
+    if (Sut_Dat_TouchRotateSingle::PointerHeld()) {
         Play(SutDatAni::Run);
         if (run != nullptr && !run->gameObject().activeSelf()) run->gameObject().SetActive(true);
         ani = SutDatAni::Run;

@@ -41,9 +41,6 @@ enum class SutDatAni { None, Idle_InGame, Run, Dead, Dance_Win };
 // The animator state of each (the humanoid's dance plays "Dance_Win").
 std::string_view SutDatStateName(SutDatAni ani);
 
-// A finger (or mouse button 0) is on the screen.
-bool SutDatFingerHeld();
-
 using Sut_Dat_TouchRotateSingle = TouchRotateSingle;
 
 class Sut_Dat_PlayerBase : public engine::Behaviour {
