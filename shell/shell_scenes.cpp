@@ -13,7 +13,6 @@
 #include "platform/core/game_object.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
-#include "platform/render/text3d.h"
 #include "platform/services/service_config.h"
 #include "platform/ui/image.h"
 #include "platform/ui/svg_icon.h"

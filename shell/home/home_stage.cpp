@@ -16,7 +16,6 @@
 #include "platform/render/light.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
-#include "platform/render/text3d.h"
 #include "shell/core/constant.h"
 #include "shell/core/data_manager.h"
 #include "shell/home/home_layout.h"
