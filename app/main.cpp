@@ -143,7 +143,9 @@ int main(int argc, char** argv) {
     engine::Preferences::Install(engine, std::move(*store));
     app::InstallSubsystems(engine, options);
     game::Pilot pilot = game::Pilot::Person;
-    if (options.autoplay) pilot = parsed.careless ? game::Pilot::Careless : game::Pilot::Autopilot;
+    // --pilot alone: the mini-games play themselves while a person drives the screens between.
+    if (options.autoplay || parsed.pilotGiven)
+        pilot = parsed.careless ? game::Pilot::Careless : game::Pilot::Autopilot;
     app::RegisterGameScenes(engine, pilot);
     app::InstallAutoplay(engine, options);
     if (!parsed.recordFile.empty()) {
