@@ -5,7 +5,10 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/input/scripted_input.h"
+#include "platform/services/ad_network.h"
+#include "platform/services/app_open_ads.h"
 #include "platform/ui/ui_system.h"
+#include "shell/ad_overlay.h"
 #include "shell/core/game_enums.h"
 #include "shell/core/game_manager.h"
 #include "shell/form_loading.h"
@@ -80,6 +83,32 @@ bool Autoplay::Press(const std::vector<std::string>& names) {
     return false;
 }
 
+bool Autoplay::CloseAdWhenDone() {
+    // Ads stay until closed, with or without a window: the player closes them by their X.
+    if (auto* ads = engine_.Get<engine::AdNetwork>(); ads != nullptr && ads->AutoClose()) {
+        ads->SetAutoClose(false);
+    }
+    if (auto* appOpen = engine_.Get<engine::AppOpenAdService>();
+        appOpen != nullptr && appOpen->AutoClose()) {
+        appOpen->SetAutoClose(false);
+    }
+    if (!game::AdOverlay::AdOnScreen(engine_)) return false;
+    // An ad covers the screen: wait for its label to invite the close, as a player reads it
+    // (closing a rewarded ad early would lose its reward), then press its X.
+    if (Now() < nextActionAt_) return true;
+    engine::GameObject* overlayObject = engine_.world().Find("AdOverlay");
+    const auto* overlay =
+        overlayObject != nullptr ? overlayObject->GetComponent<game::AdOverlay>() : nullptr;
+    const engine::Text* label = overlay != nullptr ? overlay->countdown.Get() : nullptr;
+    const bool inviting = label != nullptr && label->text.find("Tap X") != std::string::npos;
+    if (inviting) {
+        Press({settings_.buttons.closeAd});
+    } else {
+        nextActionAt_ = Now() + kPollGap;
+    }
+    return true;
+}
+
 void Autoplay::PressBack() {
     if (settings_.role == AutoplayRole::Play) engine::ScriptedInput::Install(engine_).PressBack();
 }
@@ -145,6 +174,7 @@ void Autoplay::Step() {
         Finish("");
         return;
     }
+    if (CloseAdWhenDone()) return;
     game::GameManager* gm = game::GameManager::ins.Get();
     if (gm == nullptr) {
         // Started straight in another scene: the run-long managers come from the start-up

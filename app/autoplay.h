@@ -29,6 +29,7 @@ struct AutoplayButtons {
     std::vector<std::string> reviveAds = {"BtnRevive", "BtnReviveAds"};
     std::vector<std::string> giveUp = {"BtnLoseIt"};
     std::vector<std::string> winAllContinue = {"BtnNext"};
+    std::string closeAd = "BtnCloseAd";  // the X of a full-screen ad
 };
 
 // What the player does: play (press the buttons), mirror a recorded autoplay (every decision but
@@ -75,6 +76,8 @@ class Autoplay : public engine::Subsystem {
     void Observe();
     bool Visible(const std::string& name) const;
     void OnNewScene();
+    // Closes a finished full-screen ad by its X; true while an ad covers the screen.
+    bool CloseAdWhenDone();
     void Record(bool won, const std::string& miniGame);
     void Finish(const std::string& why);
     double Now() const;

@@ -8,6 +8,7 @@
 #include "shell/settings/register_settings.h"
 #include "shell/shell_scenes.h"
 #include "shell/skins/register_skins.h"
+#include "shell/test_ads.h"
 
 namespace app {
 
@@ -20,6 +21,7 @@ void RegisterGameScenes(engine::Engine& engine, game::Pilot pilot) {
     game::RegisterHomeScene(engine);
     game::RegisterMiniGames(engine, game::AllMiniGames(), pilot);
     game::RegisterShellScenes(engine);
+    game::RegisterTestAdsScene(engine);
 }
 
 }  // namespace app

@@ -15,6 +15,7 @@
 #include "app/replay.h"
 #include "app/save_notice.h"
 #include "app/screenshots.h"
+#include "shell/demo_pictures.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -147,6 +148,8 @@ int main(int argc, char** argv) {
     if (options.autoplay || parsed.pilotGiven)
         pilot = parsed.careless ? game::Pilot::Careless : game::Pilot::Autopilot;
     app::RegisterGameScenes(engine, pilot);
+    // A windowed game makes the mini-games' pictures it is missing by running itself again.
+    game::DemoPictureMaker::makeMissing = !options.headless && options.screenshotPath.empty();
     app::InstallAutoplay(engine, options);
     if (!parsed.recordFile.empty()) {
         std::string why;

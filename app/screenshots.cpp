@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <optional>
@@ -19,6 +20,7 @@
 #include "shell/core/data_manager.h"
 #include "shell/core/data_skin.h"
 #include "shell/core/game_save.h"
+#include "shell/demo_pictures.h"
 
 namespace app {
 namespace {
@@ -46,6 +48,8 @@ struct Shot {
     std::vector<Step> steps;
     double settle = 1.0;  // seconds of game loop after the last step, then the picture
     std::string startScene = "Form_Loading";
+    // The stand-in services' settings; by default no ad fills.
+    std::string services = R"({"ads": {"fillRate": 0}})";
 };
 
 game::GameSave Returning(const std::function<void(game::GameSave&)>& change = {}) {
@@ -61,10 +65,25 @@ game::GameSave Returning(const std::function<void(game::GameSave&)>& change = {}
 std::vector<Shot> Shots() {
     const int lastHair = static_cast<int>(game::DefaultHairCatalogue().size()) - 1;
     const Step home = WaitFor("Btn_Play");
+    const std::string lockedHair = "Card_" + game::DefaultHairCatalogue()[4].keyID;
     return {
         {.file = "loading_choice.png", .steps = {WaitFor("BtnSelect")}},
         {.file = "home.png", .record = Returning(), .steps = {home}},
         {.file = "skins.png", .record = Returning(), .steps = {home, Press("Btn_Skin")}},
+        {.file = "skins_outfit.png",
+         .record = Returning(),
+         .steps = {home, Press("Btn_Skin"), Press("BtnTabBody")}},
+        {.file = "skins_out_of_reach.png",
+         .record = Returning([](game::GameSave& s) { s.gold = 20; }),
+         .steps = {home, Press("Btn_Skin"), Press(lockedHair), Press("BtnBuy")},
+         .settle = 0.15},
+        // A banner that loads and shows along the bottom; the app-open ad closes by itself.
+        {.file = "banner.png",
+         .record = Returning(),
+         .steps = {home},
+         .settle = 3.0,
+         .services = R"({"ads": {"fillRate": 1, "autoCloseWindowed": true, "showSeconds": 0.3,
+                                "loadSeconds": 0.2}})"},
         {.file = "settings.png", .record = Returning(), .steps = {home, Press("Btn_Settings")}},
         {.file = "level_map.png",
          .record = Returning([](game::GameSave& s) { s.level = 2; }),
@@ -102,8 +121,14 @@ std::vector<Shot> Shots() {
          .record = Returning(),
          .pilot = game::Pilot::Careless,
          .steps = {Press("Btn_Play"), Press("BtnLoseIt"), WaitFor("BtnRetry")}},
+        {.file = "candy_carving.png", .record = Returning([](game::GameSave& s) { s.level = 1; }),
+         .pilot = game::Pilot::Autopilot, .steps = {Press("Btn_Play")}, .settle = 6.0},
+        {.file = "snowball_arena.png", .record = Returning([](game::GameSave& s) { s.level = 5; }),
+         .pilot = game::Pilot::Autopilot, .steps = {Press("Btn_Play")}, .settle = 8.0},
         {.file = "tug_of_war.png", .record = Returning([](game::GameSave& s) { s.level = 2; }),
          .pilot = game::Pilot::Autopilot, .steps = {Press("Btn_Play")}, .settle = 9.0},
+        {.file = "move_stop_move.png", .record = Returning([](game::GameSave& s) { s.level = 3; }),
+         .pilot = game::Pilot::Autopilot, .steps = {Press("Btn_Play")}, .settle = 12.0},
         {.file = "craft_runner.png", .record = Returning([](game::GameSave& s) { s.level = 4; }),
          .pilot = game::Pilot::Autopilot, .steps = {Press("Btn_Play")}, .settle = 5.0},
         {.file = "glass_bridge.png", .record = Returning([](game::GameSave& s) { s.level = 6; }),
@@ -118,11 +143,41 @@ std::vector<Shot> Shots() {
          .pilot = game::Pilot::Autopilot,
          .steps = {Press("Btn_Play"), Press("BtnContinue"), WaitFor("BtnNext")},
          .settle = 2.0},
+        {.file = "season_end_early.png",
+         .record = Returning([](game::GameSave& s) {
+             s.level = 8;
+             s.listWinMinigame = {3, 3, 3, 3, 3, 3, 3, 3, 0};
+         }),
+         .pilot = game::Pilot::Autopilot,
+         .steps = {Press("Btn_Play"), Press("BtnContinue"), WaitFor("BtnMultiReward")},
+         .settle = 1.5},
         {.file = "transition.png",
          .record = Returning(),
          .settle = 3.0,
          .startScene = "Form_Loading2"},
     };
+}
+
+// The mini-games' own pictures first, made as the game makes them at its first start (a run
+// in each scene), then the screens, which read them (the level map's cards).
+std::vector<Shot> AllShots() {
+    std::vector<Shot> shots;
+    {
+        engine::Engine registry;
+        RegisterGameScenes(registry, game::Pilot::Person);
+        for (const game::MiniGame pictured : game::DemoPictureMaker::Pictured()) {
+            const std::string scene(game::NameOf(pictured));
+            if (!registry.scenes().Contains(scene)) continue;
+            shots.push_back({.file = "demo/" + scene + ".png",
+                             .record = game::DemoPictureMaker::PictureRecord(pictured),
+                             .pilot = game::Pilot::Autopilot,
+                             .steps = {Press("Btn_Play")},
+                             .settle = game::DemoPictureMaker::kShotAt});
+        }
+    }
+    for (Shot& shot : Shots())
+        shots.push_back(std::move(shot));
+    return shots;
 }
 
 bool WriteRecord(const std::filesystem::path& dataDir, const game::GameSave& record) {
@@ -140,7 +195,7 @@ bool Take(const Shot& shot, const std::filesystem::path& folder, const engine::R
     // No ad fills: the ad overlays run on real time, which would make the pictures depend on the
     // machine's speed.
     std::filesystem::create_directories(dataDir, ignored);
-    std::ofstream(dataDir / "services.json") << R"({"ads": {"fillRate": 0}})";
+    std::ofstream(dataDir / "services.json") << shot.services;
     auto store = engine::PreferenceStore::Open(dataDir);
     if (!store) return false;
 
@@ -187,7 +242,7 @@ bool Take(const Shot& shot, const std::filesystem::path& folder, const engine::R
 }  // namespace
 
 std::size_t ScreenshotCount() {
-    return Shots().size();
+    return AllShots().size();
 }
 
 std::vector<std::string> WriteScreenshotsOfAll(const std::filesystem::path& folder,
@@ -201,7 +256,16 @@ std::vector<std::string> WriteScreenshotsOfAll(const std::filesystem::path& fold
     }
     const std::filesystem::path scratch = std::filesystem::temp_directory_path() /
                                           ("survival-days-shots-" + std::to_string(::getpid()));
-    for (const Shot& shot : Shots()) {
+    const std::filesystem::path demo = folder / "demo";
+    std::filesystem::create_directories(demo, error);
+    game::DemoPictureMaker::makeMissing = false;
+    game::DemoPictureMaker::folderOverride = demo;
+    const std::vector<Shot> shots = AllShots();
+    // SD_SHOTS (a part of a file name) limits a run to the matching shots, for quick looks.
+    const char* only = std::getenv("SD_SHOTS");
+    for (const Shot& shot : shots) {
+        const bool picture = shot.file.starts_with("demo/");
+        if (only != nullptr && !picture && shot.file.find(only) == std::string::npos) continue;
         if (Take(shot, folder, base, scratch)) {
             written.push_back(shot.file);
         } else {

@@ -209,4 +209,23 @@ engine::Routine Loading::Cycle() {
     }
 }
 
+std::string UILoadingText::TextAfter(float seconds) {
+    const int dots = seconds > 0 ? static_cast<int>(seconds) : 0;
+    return "Loading" + std::string(static_cast<std::size_t>(dots), '.');
+}
+
+void UILoadingText::OnEnable() {
+    m_Time = 0;
+    shownDots_ = -1;
+    if (!m_TextLoading) m_TextLoading = engine::Ref<engine::Text>(GetComponent<engine::Text>());
+}
+
+void UILoadingText::Update() {
+    m_Time += engine::Time::deltaTime();
+    const int dots = static_cast<int>(m_Time);
+    if (dots == shownDots_) return;
+    shownDots_ = dots;
+    if (engine::Text* label = m_TextLoading.Get()) label->SetText(TextAfter(m_Time));
+}
+
 }  // namespace game

@@ -3,6 +3,8 @@
 // choice of one of three characters (the third unlocked by a rewarded ad) and then leads into
 // the first mini-game; on later launches it goes straight on to the home screen.
 
+#include <string>
+
 #include "platform/core/behaviour.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
@@ -62,6 +64,21 @@ class Loading : public engine::Behaviour {
   private:
     engine::Routine Cycle();
     engine::Ref<engine::Text> loading_;
+};
+
+// A label that shows "Loading" and one dot per whole second since it was enabled (none in the
+// first second), without limit.
+class UILoadingText : public engine::Behaviour {
+  public:
+    engine::Ref<engine::Text> m_TextLoading;
+    float m_Time = 0;
+    void OnEnable() override;
+    void Update() override;
+    // The label's text after `seconds`.
+    static std::string TextAfter(float seconds);
+
+  private:
+    int shownDots_ = -1;  // the text is rebuilt only when a dot comes
 };
 
 }  // namespace game

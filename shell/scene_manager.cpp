@@ -1,5 +1,7 @@
 #include "shell/scene_manager.h"
 
+#include "shell/ad_overlay.h"
+
 #include "ads/firebase_manager.h"
 #include "common/timer.h"
 #include "platform/core/engine.h"
@@ -84,7 +86,11 @@ void SceneManager::ShowFormCurrent() {
 void SceneManager::Update() {
     if (async) return;
     if (GameManager::ins) engine::Time::SetTimeScale(isPause || isPauseF5 ? 0.0f : 1.0f);
-    if (engine::Input::BackPressed() && !IsInputBlocked()) CloseTopPopupOnBack();
+    // An ad on screen takes the back key itself (its overlay closes it).
+    if (engine::Input::BackPressed() && !IsInputBlocked() &&
+        !AdOverlay::AdOnScreen(world().engine())) {
+        CloseTopPopupOnBack();
+    }
 }
 
 bool SceneManager::IsInputBlocked() const {

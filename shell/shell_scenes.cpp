@@ -13,6 +13,7 @@
 #include "shell/core/data_manager.h"
 #include "shell/core/game_manager.h"
 #include "shell/core/sound.h"
+#include "shell/demo_pictures.h"
 #include "shell/form_loading.h"
 #include "shell/scene_manager.h"
 #include "shell/scene_setup.h"
@@ -150,8 +151,9 @@ void BuildLoadingForm(engine::World& world, SceneManager& nav, engine::Transform
     engine::Image& overlay =
         ui::CreateImage(world, "LoadingAds", root.transform(), {0, 0}, {0, 0}, {0, 0, 0, 0.75f});
     RectOf(overlay).Stretch();
-    engine::Text& waiting = ui::CreateText(world, "Text", overlay.transform(), "Loading video...");
+    engine::Text& waiting = ui::CreateText(world, "Text", overlay.transform(), "Loading");
     waiting.fontSize = 56;
+    waiting.gameObject().AddComponent<UILoadingText>();
     RectOf(waiting).Stretch();
     form.obj_LoadingAds = engine::Ref<engine::GameObject>(overlay.gameObject());
     overlay.gameObject().SetActive(false);
@@ -189,6 +191,9 @@ void BuildRunLongManagers(engine::World& world) {
     ConfigureAds(world, max, appOpen);
     world.CreateObject("FirebaseManager").AddComponent<FirebaseManager>();
     if (world.Find("AdOverlay") == nullptr) AdOverlay::Create(world);
+    engine::GameObject& pictures = world.CreateObject("DemoPictureMaker");
+    world.DontDestroyOnLoad(pictures);
+    pictures.AddComponent<DemoPictureMaker>();
 }
 
 void RegisterShellScenes(engine::Engine& engine) {

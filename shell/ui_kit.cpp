@@ -94,7 +94,7 @@ void ConfettiRain::OnEnable() {
 
 void ConfettiRain::Update() {
     clock_ += static_cast<float>(engine::Time::unscaledDeltaTime());
-    if (clock_ > seconds) {
+    if (!loop && clock_ > seconds) {
         gameObject().SetActive(false);
         return;
     }
@@ -107,8 +107,10 @@ void ConfettiRain::Update() {
         const float start = 1100.0f + 53.0f * std::fmod(k * 7.0f, 13.0f);
         const float pace = fallSpeed * (0.75f + 0.05f * std::fmod(k * 3.0f, 10.0f));
         const float column = -500.0f + 1000.0f * std::fmod(k * 0.618f, 1.0f);
-        rect->anchoredPosition = {column + 40.0f * std::sin(clock_ * 3.0f + k),
-                                  start - pace * clock_};
+        float fallen = pace * clock_;
+        // A looping piece starts again above the top once it is below the bottom.
+        if (loop) fallen = std::fmod(fallen, start + 1100.0f);
+        rect->anchoredPosition = {column + 40.0f * std::sin(clock_ * 3.0f + k), start - fallen};
         pieces[i]->SetLocalEulerAngles({0, 0, std::fmod(clock_ * 360.0f + k * 40.0f, 360.0f)});
     }
 }

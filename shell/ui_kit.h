@@ -37,6 +37,10 @@ inline constexpr engine::Vec4 kGrey{0.40f, 0.42f, 0.50f, 1};
 inline constexpr engine::Vec4 kDim{0.30f, 0.32f, 0.40f, 1};
 }  // namespace palette
 
+// The strip along the bottom of the screen that a banner ad covers while one shows: no button
+// of the shell's screens goes there.
+inline constexpr float kBannerHeight = 150.0f;
+
 struct LabelDesc {
     std::string name = "Label";
     std::string text;
@@ -94,11 +98,13 @@ class Pulse : public engine::Behaviour {
 };
 
 // Confetti that falls from above the top of its parent, sways and turns, on real time, for
-// `seconds`; then its object hides. The children of its object are the pieces.
+// `seconds` (or for ever with `loop`); then its object hides. The children of its object are the
+// pieces.
 class ConfettiRain : public engine::Behaviour {
   public:
     float seconds = 2.5f;
     float fallSpeed = 900.0f;  // reference units a second
+    bool loop = false;         // pieces that leave the bottom come back at the top, for ever
     void OnEnable() override;
     void Update() override;
 

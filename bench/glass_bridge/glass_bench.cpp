@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bench/core/alloc_counter.h"
+#include "bench/support/minigame_bench.h"
 #include "common/humanoid_setup.h"
 #include "minigames/glass_bridge/glass_bots.h"
 #include "minigames/glass_bridge/glass_bridge.h"
@@ -99,23 +100,8 @@ void BM_BusiestFrame(benchmark::State& state) {
         state.SkipWithError("no preference store");
         return;
     }
-    engine::Preferences::Install(engine, std::move(*store));
-    engine::InputSystem::Install(engine);
-    engine::ScriptedInput& script = engine::ScriptedInput::Install(engine);
-    engine::AudioSystem::Install(engine, {engine::AudioBackend::Null, {}});
-    engine::PhysicsWorld::Install(engine);
-    engine::TweenManager::Install(engine);
-    engine::AnimationSystem::Install(engine);
-    engine::RegisterHumanoidClips();
-    engine::UiSystem::Install(engine);
-    {
-        engine::World::AwakeBatch batch(engine.world());
-        engine::GameObject& go = engine.world().CreateObject("GameManager");
-        go.AddComponent<GameManager>().isFirstOpen_FormHome = true;
-        go.AddComponent<DataManager>();
-        engine.world().DontDestroyOnLoad(go);
-    }
-    engine.Frame(kFrame);
+    bench::BootMiniGameBench(engine, std::move(*store), kFrame);
+    engine::ScriptedInput& script = *engine.Get<engine::ScriptedInput>();
     engine::PlayerPrefs::SetString(GlassGame3::kKeyTutorial, "done");
     DataManager::ins->gameSave.victoryAllCount = 3;  // the longest bridge, every bot
     const MiniGameModule modules[] = {MiniGameModule_glass_bridge()};

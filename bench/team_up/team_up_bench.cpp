@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bench/core/alloc_counter.h"
+#include "bench/support/minigame_bench.h"
 #include "common/humanoid_setup.h"
 #include "minigames/team_up/module.h"
 #include "minigames/team_up/team_up_circle.h"
@@ -93,23 +94,8 @@ void BM_BusiestFrame(benchmark::State& state) {
         state.SkipWithError("no preference store");
         return;
     }
-    engine::Preferences::Install(engine, std::move(*store));
-    engine::InputSystem::Install(engine);
-    engine::ScriptedInput& script = engine::ScriptedInput::Install(engine);
-    engine::AudioSystem::Install(engine, {engine::AudioBackend::Null, {}});
-    engine::PhysicsWorld::Install(engine);
-    engine::TweenManager::Install(engine);
-    engine::AnimationSystem::Install(engine);
-    engine::RegisterHumanoidClips();
-    engine::UiSystem::Install(engine);
-    {
-        engine::World::AwakeBatch batch(engine.world());
-        engine::GameObject& go = engine.world().CreateObject("GameManager");
-        go.AddComponent<GameManager>().isFirstOpen_FormHome = true;
-        go.AddComponent<DataManager>();
-        engine.world().DontDestroyOnLoad(go);
-    }
-    engine.Frame(kFrame);
+    bench::BootMiniGameBench(engine, std::move(*store), kFrame);
+    engine::ScriptedInput& script = *engine.Get<engine::ScriptedInput>();
     const MiniGameModule modules[] = {MiniGameModule_team_up()};
     RegisterMiniGames(engine, modules, Pilot::Person);
     engine.LoadSceneNow("Scene_TeamUp1");

@@ -96,7 +96,7 @@ bool SavePreferenceFile(const PreferenceFiles& files, std::string_view json, boo
     }
     if (file_ops::Exists(files.main)) {
         if (mainIsGood && !refreshBackup) {
-            // The backup holds the table as it was at launch and stays so.
+            // The backup is held for this run (see PreferenceStore::HoldBackup).
         } else if (mainIsGood) {
             // Without a backup the save is still atomic, so a failure here does not stop it.
             std::string backupError;

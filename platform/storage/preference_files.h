@@ -38,7 +38,7 @@ struct LoadedPreferences {
     // True when the table came from the backup or was reset, so prefs.json should be rewritten.
     bool needsSave = false;
     // True when entries of the file read could not be kept (the file itself was copied aside):
-    // the backup must then keep the table as it was at launch.
+    // the backup must then stay as it is for this run.
     bool lostEntries = false;
     // The JSON text of skipped object and array entries (see DecodedPreferences::nested).
     std::map<std::string, std::string, std::less<>> nested;

@@ -66,7 +66,6 @@ PreferenceStore::PreferenceStore(PreferenceStore&& other) noexcept
       dirty_(std::exchange(other.dirty_, false)),
       lastSaveFailed_(other.lastSaveFailed_),
       holdBackup_(other.holdBackup_),
-      savedThisRun_(other.savedThisRun_),
       nested_(std::move(other.nested_)) {}
 
 PreferenceStore& PreferenceStore::operator=(PreferenceStore&& other) noexcept {
@@ -78,7 +77,6 @@ PreferenceStore& PreferenceStore::operator=(PreferenceStore&& other) noexcept {
         dirty_ = std::exchange(other.dirty_, false);
         lastSaveFailed_ = other.lastSaveFailed_;
         holdBackup_ = other.holdBackup_;
-        savedThisRun_ = other.savedThisRun_;
         nested_ = std::move(other.nested_);
     }
     return *this;
@@ -153,9 +151,8 @@ void PreferenceStore::DeleteAll() {
 bool PreferenceStore::Flush() {
     if (!dirty_) return true;
     std::string error;
-    const bool refreshBackup = !holdBackup_ || !savedThisRun_;
     if (!SavePreferenceFile(files_, EncodePreferences(values_), mainIsGood_, error,
-                            refreshBackup)) {
+                            /*refreshBackup=*/!holdBackup_)) {
         Log::Error("Preferences: could not save '{}': {}", files_.main.string(), error);
         lastSaveFailed_ = true;
         return false;
@@ -163,7 +160,6 @@ bool PreferenceStore::Flush() {
     mainIsGood_ = true;
     dirty_ = false;
     lastSaveFailed_ = false;
-    savedThisRun_ = true;
     return true;
 }
 

@@ -64,9 +64,10 @@ class PreferenceStore {
     // what the player sees should say so while the game keeps trying.
     bool LastSaveFailed() const { return lastSaveFailed_; }
 
-    // Keeps the backup as the table was at launch for the rest of this run: called when what
-    // was loaded lost something, so that a damaged record never replaces a good backup. The
-    // first save of the run still makes the launch table the backup.
+    // Leaves the backup as it is for the rest of this run: called when what was loaded lost
+    // something (an entry skipped, a record only partly read), so that a good earlier table in
+    // the backup is never replaced by one that lost progress. What was loaded is kept aside
+    // anyway (a copy of the file, or the record's text under its own key).
     void HoldBackup() { holdBackup_ = true; }
     bool HoldsBackup() const { return holdBackup_; }
 
@@ -89,7 +90,6 @@ class PreferenceStore {
     bool dirty_ = false;
     bool lastSaveFailed_ = false;
     bool holdBackup_ = false;
-    bool savedThisRun_ = false;
     std::map<std::string, std::string, std::less<>> nested_;
 };
 

@@ -79,7 +79,7 @@ void DataManager::ReadStoredRecord() {
 }
 
 void DataManager::KeepOriginalAside(const std::vector<std::string>& fields) {
-    // The record as it was stays in the preferences, and the backup keeps the launch table.
+    // The record as it was stays in the preferences, and the backup stays as it is this run.
     engine::PlayerPrefs::HoldBackup();
     if (!keptAside_) {
         keptAside_ = true;

@@ -42,7 +42,11 @@ int Form_Home::AIPlayerCount(int level, int listLength) {
 }
 
 int Form_Home::CoinsDue(int piggyBank) {
-    return piggyBank > 0 ? piggyBank / 100 * 2 : 0;
+    return piggyBank > 0 ? std::min(piggyBank / kMoneyPerCoin, kJarCoins) : 0;
+}
+
+float Form_Home::JarFill(int piggyBank) {
+    return static_cast<float>(CoinsDue(piggyBank)) / static_cast<float>(kJarCoins);
 }
 
 std::string Form_Home::OfferCaption(int victoryAllCount) {
@@ -111,6 +115,7 @@ void Form_Home::Show() {
 }
 
 void Form_Home::ShowPiggyBank(int level, int piggyBank) {
+    if (MySlider* gauge = piggyGauge.Get()) gauge->SetValue(level == 0 ? 0.0f : JarFill(piggyBank));
     PiggyBankControl* bank = piggyBankControl.Get();
     piggyBank_Case = 0;
     if (bank == nullptr) return;
@@ -169,7 +174,21 @@ void Form_Home::Btn_Play() {
 
 void Form_Home::Btn_Skin() {
     PlayClick();
-    if (SceneManager::ins) SceneManager::ins->ShowPopup_Skin();
+    SceneManager* nav = SceneManager::ins.Get();
+    if (nav == nullptr) return;
+    nav->ShowPopup_Skin();
+    PopupBase* popup = nav->popup_Skin.Get();
+    if (popup == nullptr || !popup->isOpened) return;
+    SetSkinView(true);
+    const engine::Ref<Form_Home> self(this);
+    popup->OnClosed = [self] {
+        if (Form_Home* form = self.Get()) form->SetSkinView(false);
+    };
+}
+
+void Form_Home::SetSkinView(bool open) {
+    SetActive(obj_Heading, !open);
+    SetActive(obj_BottomButtons, !open);
 }
 
 void Form_Home::Btn_Settings() {

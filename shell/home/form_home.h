@@ -8,6 +8,7 @@
 #include "platform/ui/text.h"
 #include "shell/form_base.h"
 #include "shell/home/piggy_bank.h"
+#include "ui/my_slider.h"
 
 namespace game {
 
@@ -25,12 +26,23 @@ class Form_Home : public FormBase {
     engine::Ref<engine::GameObject> camFollower;
     std::vector<engine::Ref<engine::GameObject>> listAIPlayer;
     engine::Ref<engine::GameObject> fakeLoading;
+    // The day and level heading, and the buttons along the bottom: hidden while the skin popup
+    // shows the figure, which stands where they are.
+    engine::Ref<engine::GameObject> obj_Heading, obj_BottomButtons;
 
     // AI contestants shown for a level: all at level 0, then 2 fewer per level up to level 4
     // (never below 3), and 1 from level 5 on.
     static int AIPlayerCount(int level, int listLength);
-    // Piggy-bank coins that should lie in the jar: 2 per full 100 of the balance.
+    // Piggy-bank coins that should lie in the jar: one per full kMoneyPerCoin of the balance,
+    // up to what the jar holds. The balance itself grows by the rules (10 a win); a coin per 5
+    // lets a season of nine wins show 18 coins instead of none.
+    static constexpr int kMoneyPerCoin = 5;
+    static constexpr int kJarCoins = 60;
     static int CoinsDue(int piggyBank);
+    // How full the jar looks, 0..1.
+    static float JarFill(int piggyBank);
+    // The jar's gauge: a fill bar with a dial that turns as the jar fills.
+    engine::Ref<MySlider> piggyGauge;
     // The offer button's caption.
     static std::string OfferCaption(int victoryAllCount);
 
@@ -43,6 +55,9 @@ class Form_Home : public FormBase {
 
     void Start() override;
     void OnDestroy() override;
+
+    // Clears the heading and the bottom buttons from the figure (true) or brings them back.
+    void SetSkinView(bool open);
 
   private:
     void ShowPiggyBank(int level, int piggyBank);

@@ -16,6 +16,8 @@ using engine::Vec4;
 namespace ui = engine::ui;
 
 const Vec4 kShade{0.0f, 0.0f, 0.0f, 0.5f};
+// Centre height of the bottom buttons: the tallest (180) clears the banner strip.
+constexpr float kBottomRow = kBannerHeight + 120.0f;
 
 // Places an element relative to a corner or edge of the screen.
 void Anchor(engine::Behaviour& part, Vec2 anchor, Vec2 position, Vec2 size) {
@@ -65,7 +67,15 @@ void BuildHomeForm(engine::World& world, SceneUi& scene, const engine::Template&
                 .anchor = topRight});
 
     // Day and level counters, top centre.
-    MakeLabel(world, t,
+    engine::RectTransform& heading = ui::CreateElement(world, "Heading", t);
+    heading.Stretch();
+    form.obj_Heading = engine::Ref<engine::GameObject>(heading.gameObject());
+    engine::RectTransform& buttons = ui::CreateElement(world, "BottomButtons", t);
+    buttons.Stretch();
+    form.obj_BottomButtons = engine::Ref<engine::GameObject>(buttons.gameObject());
+    engine::Transform& h = heading.transform();
+    engine::Transform& b = buttons.transform();
+    MakeLabel(world, h,
               {.name = "txt_DayCaption",
                .text = "DAY ",
                .at = {0, -225},
@@ -73,7 +83,7 @@ void BuildHomeForm(engine::World& world, SceneUi& scene, const engine::Template&
                .fontSize = 56,
                .bold = true,
                .anchor = top});
-    engine::Text& day = MakeLabel(world, t,
+    engine::Text& day = MakeLabel(world, h,
                                   {.name = "txt_Day",
                                    .text = "1/1",
                                    .at = {0, -330},
@@ -83,7 +93,7 @@ void BuildHomeForm(engine::World& world, SceneUi& scene, const engine::Template&
                                    .anchor = top});
     day.color = palette::kPink;
     form.txt_Day = engine::Ref<engine::Text>(day);
-    engine::Text& level = MakeLabel(world, t,
+    engine::Text& level = MakeLabel(world, h,
                                     {.name = "txt_Level",
                                      .text = "Level 1",
                                      .at = {0, -440},
@@ -92,7 +102,7 @@ void BuildHomeForm(engine::World& world, SceneUi& scene, const engine::Template&
                                      .bold = true,
                                      .anchor = top});
     form.txt_Level = engine::Ref<engine::Text>(level);
-    engine::Text& season = MakeLabel(world, t,
+    engine::Text& season = MakeLabel(world, h,
                                      {.name = "txt_Season",
                                       .text = "",
                                       .at = {0, -525},
@@ -106,9 +116,9 @@ void BuildHomeForm(engine::World& world, SceneUi& scene, const engine::Template&
 
     // The piggy-bank balance under the jar, right of centre.
     engine::Image& piggyBack =
-        ui::CreateImage(world, "PiggyBank", t, {0, 0}, {300, 90}, {0.93f, 0.16f, 0.45f, 0.85f});
+        ui::CreateImage(world, "PiggyBank", b, {0, 0}, {300, 90}, {0.93f, 0.16f, 0.45f, 0.85f});
     piggyBack.raycastTarget = false;
-    Anchor(piggyBack, {0.5f, 0.5f}, {300, -575}, {260, 80});
+    Anchor(piggyBack, {0.5f, 0.5f}, {300, -490}, {260, 80});
     engine::Text& piggy = MakeLabel(world, piggyBack.transform(),
                                     {.name = "txt_PiggyBank",
                                      .text = "0$",
@@ -119,21 +129,46 @@ void BuildHomeForm(engine::World& world, SceneUi& scene, const engine::Template&
                                      .anchor = {0.5f, 0.5f}});
     form.txt_PiggyBank = engine::Ref<engine::Text>(piggy);
 
+    // The jar's gauge above the balance: a bar that fills and a dial whose needle turns.
+    engine::Image& track =
+        ui::CreateImage(world, "PiggyGauge", b, {0, 0}, {200, 26}, {0, 0, 0, 0.55f});
+    track.raycastTarget = false;
+    Anchor(track, {0.5f, 0.5f}, {330, -420}, {200, 26});
+    engine::Image& fill =
+        ui::CreateImage(world, "Fill", track.transform(), {0, 0}, {200, 26}, palette::kGold);
+    fill.raycastTarget = false;
+    fill.type = engine::Image::Type::Filled;
+    fill.fillMethod = engine::Image::FillMethod::Horizontal;
+    fill.fillAmount = 0;
+    engine::Image& dial =
+        ui::CreateImage(world, "Dial", track.transform(), {-135, 0}, {56, 56}, palette::kPink);
+    dial.raycastTarget = false;
+    engine::Image& needle =
+        ui::CreateImage(world, "Needle", dial.transform(), {0, 0}, {8, 26}, palette::kWhite);
+    needle.raycastTarget = false;
+    RectOf(needle).pivot = {0.5f, 0.0f};
+    MySlider& gauge = track.gameObject().AddComponent<MySlider>();
+    gauge.imgFill = engine::Ref<engine::Image>(fill);
+    SliderHandlePiggy& handle = needle.gameObject().AddComponent<SliderHandlePiggy>();
+    handle.handle_ = engine::Ref<engine::GameObject>(needle.gameObject());
+    gauge.handle = engine::Ref<BaseSliderHandle>(handle);
+    form.piggyGauge = engine::Ref<MySlider>(gauge);
+
     // Buttons, bottom.
-    engine::Button& skin = MakeButton(world, t,
+    engine::Button& skin = MakeButton(world, b,
                                       {.name = "Btn_Skin",
                                        .caption = "SKINS",
-                                       .at = {-405, 200},
+                                       .at = {-405, kBottomRow},
                                        .size = {230, 150},
                                        .color = palette::kTeal,
                                        .fontSize = 44,
                                        .onClick = CallOn(form, &Form_Home::Btn_Skin),
                                        .anchor = bottom});
     form.obj_BtnSkin = engine::Ref<engine::GameObject>(skin.gameObject());
-    MakeButton(world, t,
+    MakeButton(world, b,
                {.name = "Btn_Levels",
                 .caption = "LEVELS",
-                .at = {405, 200},
+                .at = {405, kBottomRow},
                 .size = {230, 150},
                 .color = palette::kTeal,
                 .fontSize = 44,
@@ -154,10 +189,10 @@ void BuildHomeForm(engine::World& world, SceneUi& scene, const engine::Template&
     }
     form.obj_BtnOffer = engine::Ref<engine::GameObject>(offer.gameObject());
     offer.gameObject().SetActive(false);
-    MakeButton(world, t,
+    MakeButton(world, b,
                {.name = "Btn_Play",
                 .caption = "PLAY",
-                .at = {0, 200},
+                .at = {0, kBottomRow},
                 .size = {540, 180},
                 .color = palette::kPink,
                 .fontSize = 96,

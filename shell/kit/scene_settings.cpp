@@ -1,7 +1,10 @@
 #include "shell/kit/scene_settings.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <system_error>
 
@@ -21,9 +24,26 @@ double Decimal(float value) {
     return std::stod(fmt::format("{}", value));
 }
 
+// A number a float holds: beyond its range the conversion is undefined (and would give inf).
+bool IsFloat(const json& value) {
+    return value.is_number() &&
+           std::fabs(value.get<double>()) <= static_cast<double>(std::numeric_limits<float>::max());
+}
+
+// A whole number an int holds.
+bool IsInt(const json& value) {
+    if (value.is_number_unsigned()) {
+        return value.get<std::uint64_t>() <=
+               static_cast<std::uint64_t>(std::numeric_limits<int>::max());
+    }
+    return value.is_number_integer() &&
+           value.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+           value.get<std::int64_t>() <= std::numeric_limits<int>::max();
+}
+
 bool IsNumberArray(const json& value, std::size_t size) {
     if (!value.is_array() || value.size() != size) return false;
-    return std::all_of(value.begin(), value.end(), [](const json& v) { return v.is_number(); });
+    return std::all_of(value.begin(), value.end(), IsFloat);
 }
 
 }  // namespace
@@ -46,7 +66,7 @@ void SceneSettingsReader::WrongType(std::string_view key, std::string_view wante
 
 void SceneSettingsReader::operator()(std::string_view key, float& value) {
     if (const json* v = Find(key)) {
-        if (v->is_number()) {
+        if (IsFloat(*v)) {
             value = v->get<float>();
         } else {
             WrongType(key, "a number");
@@ -56,7 +76,7 @@ void SceneSettingsReader::operator()(std::string_view key, float& value) {
 
 void SceneSettingsReader::operator()(std::string_view key, int& value) {
     if (const json* v = Find(key)) {
-        if (v->is_number_integer()) {
+        if (IsInt(*v)) {
             value = v->get<int>();
         } else {
             WrongType(key, "a whole number");
@@ -127,9 +147,7 @@ void SceneSettingsReader::operator()(std::string_view key, std::vector<float>& v
 
 void SceneSettingsReader::operator()(std::string_view key, std::vector<int>& value) {
     if (const json* v = Find(key)) {
-        const bool ok = v->is_array() && std::all_of(v->begin(), v->end(), [](const json& e) {
-                            return e.is_number_integer();
-                        });
+        const bool ok = v->is_array() && std::all_of(v->begin(), v->end(), IsInt);
         if (ok) {
             value = v->get<std::vector<int>>();
         } else {

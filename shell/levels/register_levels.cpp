@@ -11,6 +11,7 @@
 #include "shell/levels/popup_levels.h"
 #include "shell/levels/transition_stage.h"
 #include "shell/scene_setup.h"
+#include "shell/scene_variants.h"
 #include "shell/ui_kit.h"
 
 namespace game {
@@ -40,25 +41,36 @@ Card_Minigame& MakeCard(engine::World& world, Popup_Levels& popup, engine::Trans
         card.image_Background = engine::Ref<engine::Image>(*image);
     }
     engine::Transform& t = button.transform();
+    // The mini-game's picture on the left (shown once the pictures exist), its name and level
+    // in the middle, the lock on the right: none of them over another.
+    engine::Image& picture =
+        ui::CreateImage(world, "Demo", t, {-kCardWidth * 0.5f + 140, 0}, {240, 150}, {1, 1, 1, 1});
+    picture.raycastTarget = false;
+    // The pictures are portrait screens: the card shows their middle band, where the play is.
+    picture.uvRect = {0.0f, 0.30f, 1.0f, 0.35f};
+    DemoMinigame& demo = picture.gameObject().AddComponent<DemoMinigame>();
+    demo.Img = engine::Ref<engine::Image>(picture);
+    demo.listDemo = DemoPictures();
+    picture.gameObject().SetActive(demo.Show(DemoMinigame::DemoIndex(game)));
     card.text_Name = engine::Ref<engine::Text>(MakeLabel(world, t,
                                                          {.name = "Name",
                                                           .text = MiniGameTitle(game),
-                                                          .at = {0, 18},
-                                                          .size = {620, 80},
-                                                          .fontSize = 54,
+                                                          .at = {60, 22},
+                                                          .size = {400, 110},
+                                                          .fontSize = 46,
                                                           .bold = true}));
     card.text_Level =
         engine::Ref<engine::Text>(MakeLabel(world, t,
                                             {.name = "Level",
                                              .text = "Level " + std::to_string(index + 1),
-                                             .at = {0, -50},
-                                             .size = {620, 60},
-                                             .fontSize = 40,
+                                             .at = {60, -58},
+                                             .size = {400, 50},
+                                             .fontSize = 38,
                                              .color = {0.92f, 0.94f, 1.0f, 1},
                                              .bold = true}));
 
     // The lock: a shackle over a body with a keyhole, on the card's right.
-    engine::RectTransform& lock = ui::CreateElement(world, "Lock", t, {330, 0}, {110, 130});
+    engine::RectTransform& lock = ui::CreateElement(world, "Lock", t, {345, 0}, {110, 130});
     engine::Image& shackle = ui::CreateImage(world, "Shackle", lock.transform(), {0, 30}, {64, 70},
                                              {0.8f, 0.82f, 0.88f, 1});
     shackle.raycastTarget = false;

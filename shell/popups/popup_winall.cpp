@@ -26,10 +26,10 @@ void Popup_WinAll::Show() {
         // Shown again within the same scene: the season is paid already; the navigator's
         // deactivation ended the delayed steps, so bring their results at once.
         SetActive(obj_EffectFirework, true);
-        SetActive(obj_BtnNext, true);
+        ShowNext(true);
         return;
     }
-    SetActive(obj_BtnNext, false);
+    ShowNext(false);
     SetActive(obj_EffectFirework, false);
     Settle();
     const engine::Ref<Popup_WinAll> self(this);
@@ -37,8 +37,13 @@ void Popup_WinAll::Show() {
         if (self) SetActive(self->obj_EffectFirework, true);
     });
     Timer::Schedule(*this, kNextDelay, [self] {
-        if (self) SetActive(self->obj_BtnNext, true);
+        if (self) self->ShowNext(true);
     });
+}
+
+void Popup_WinAll::ShowNext(bool shown) {
+    SetActive(obj_BtnNext, shown);
+    if (engine::Text* wait = txt_NextWait.Get()) wait->gameObject().SetActive(!shown);
 }
 
 void Popup_WinAll::Settle() {
@@ -61,6 +66,9 @@ void Popup_WinAll::Settle() {
     }
     if (engine::Text* label = txt_Continue.Get()) {
         label->SetText("Move To Season " + std::to_string(save.victoryAllCount + 1));
+    }
+    if (engine::Text* label = txt_NextWait.Get()) {
+        label->SetText("Season " + std::to_string(save.victoryAllCount + 1) + " is coming...");
     }
     dm->ChangeGold(totalGold, "EndGame", true);
     dm->SaveGame();  // also when the bonus was 0 and nothing was paid

@@ -15,6 +15,8 @@ class Popup_WinAll : public PopupBase {
 
     int totalGold = 0;
     engine::Ref<engine::Text> txt_Gold, txt_MultiGold, txt_Continue;
+    // Shown in the continue button's place until the button comes.
+    engine::Ref<engine::Text> txt_NextWait;
     engine::Ref<engine::GameObject> obj_BtnNext, obj_EffectFirework;
 
     void Show() override;
@@ -29,6 +31,7 @@ class Popup_WinAll : public PopupBase {
 
   private:
     void Settle();
+    void ShowNext(bool shown);
     void GoHome();
 
     bool settled_ = false;

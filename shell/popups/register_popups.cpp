@@ -8,7 +8,6 @@
 #include "platform/ui/ui_factory.h"
 #include "shell/popups/popup_endgame.h"
 #include "shell/popups/popup_revive.h"
-#include "shell/popups/popup_widgets.h"
 #include "shell/popups/popup_winall.h"
 #include "shell/ui_kit.h"
 
@@ -17,7 +16,6 @@ namespace game {
 namespace ui = engine::ui;
 using engine::Vec2;
 using engine::Vec4;
-using namespace popups;
 
 namespace {
 
@@ -297,28 +295,14 @@ engine::GameObject& BuildPopupWinAll(engine::World& world) {
     popup.idPopup = PopupUI::Popup_WinAll;
     popup.isCloseByEscape = true;  // its back key continues home (OnBackKey)
     engine::Transform& top = root.transform();
-    MakeBackdrop(world, top, 0.92f);
+    // Opaque: the end-of-game popup it opens over must not show through.
+    MakeBackdrop(world, top, 1.0f);
 
-    engine::RectTransform& sparkles = ui::CreateElement(world, "EffectFirework", top);
-    sparkles.Stretch();
-    const Vec4 colours[] = {palette::kGold,  palette::kPink,   palette::kTeal,
-                            palette::kGreen, palette::kOrange, {0.5f, 0.6f, 1, 1}};
-    const Vec2 spots[] = {{-400, 820},  {380, 760},  {-250, 640},  {260, 900},  {0, 780},
-                          {-430, -780}, {420, -820}, {-160, -900}, {200, -720}, {0, -860}};
-    for (int i = 0; i < 10; ++i) {
-        engine::Image& spark =
-            ui::CreateImage(world, "Spark" + std::to_string(i), sparkles.transform(), spots[i],
-                            {70, 70}, colours[i % 6]);
-        spark.raycastTarget = false;
-    }
-    sparkles.gameObject().AddComponent<SparkleBurst>();
-    popup.obj_EffectFirework = RefOf(sparkles);
-
-    engine::Transform& panel = MakePanel(world, top, {0, 0}, {940, 1260});
+    engine::Transform& panel = MakePanel(world, top, {0, 0}, {940, 1060});
     MakeLabel(world, panel,
               {.name = "Title",
                .text = "SEASON\nCOMPLETE!",
-               .at = {0, 460},
+               .at = {0, 380},
                .size = {900, 260},
                .fontSize = 104,
                .color = palette::kGold,
@@ -326,15 +310,15 @@ engine::GameObject& BuildPopupWinAll(engine::World& world) {
     MakeLabel(world, panel,
               {.name = "Subtitle",
                .text = "You survived every day",
-               .at = {0, 280},
+               .at = {0, 210},
                .size = {860, 80},
                .fontSize = 50,
                .color = {0.85f, 0.87f, 0.95f, 1}});
-    MakeCoin(world, panel, {-220, 130}, 120);
+    MakeCoin(world, panel, {-220, 70}, 120);
     popup.txt_Gold = MakeLabel(world, panel,
                                {.name = "Gold",
                                 .text = "+0$",
-                                .at = {60, 130},
+                                .at = {60, 70},
                                 .size = {520, 150},
                                 .fontSize = 104,
                                 .color = palette::kGold,
@@ -343,7 +327,7 @@ engine::GameObject& BuildPopupWinAll(engine::World& world) {
     engine::Button& multi = MakeButton(world, panel,
                                        {.name = "BtnMultiReward",
                                         .caption = "",
-                                        .at = {0, -110},
+                                        .at = {0, -150},
                                         .size = {740, 180},
                                         .color = palette::kOrange,
                                         .fontSize = 0,
@@ -366,10 +350,22 @@ engine::GameObject& BuildPopupWinAll(engine::World& world) {
                                      .bold = true});
     AddAdBadge(world, multi);
 
+    // Until the continue button comes, its place says what it will lead to.
+    engine::Text& wait = MakeLabel(world, panel,
+                                   {.name = "NextWait",
+                                    .text = "Season 2 is coming...",
+                                    .at = {0, -380},
+                                    .size = {740, 160},
+                                    .fontSize = 56,
+                                    .color = {0.85f, 0.87f, 0.95f, 1},
+                                    .bold = true});
+    wait.gameObject().AddComponent<Pulse>().amount = 0.05f;
+    popup.txt_NextWait = engine::Ref<engine::Text>(wait);
+
     engine::Button& next = MakeButton(world, panel,
                                       {.name = "BtnNext",
                                        .caption = "",
-                                       .at = {0, -360},
+                                       .at = {0, -380},
                                        .size = {740, 160},
                                        .color = palette::kTeal,
                                        .fontSize = 0,
@@ -383,6 +379,11 @@ engine::GameObject& BuildPopupWinAll(engine::World& world) {
                                     .color = palette::kWhite,
                                     .bold = true});
     popup.obj_BtnNext = RefOf(next);
+
+    // Confetti over everything, falling for as long as the popup shows.
+    engine::GameObject& confetti = MakeConfetti(world, top, 60);
+    if (auto* rain = confetti.GetComponent<ConfettiRain>()) rain->loop = true;
+    popup.obj_EffectFirework = engine::Ref<engine::GameObject>(confetti);
     return root.gameObject();
 }
 

@@ -1,16 +1,21 @@
 #include "shell/skins/popup_skin.h"
 
+#include <cmath>
+
 #include "ads/firebase_manager.h"
 #include "ads/max_manager.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/ui/rect_transform.h"
 #include "shell/core/data_manager.h"
 #include "shell/core/game_manager.h"
 #include "shell/core/sound.h"
 #include "shell/scene_manager.h"
 #include "shell/shell_services.h"
 #include "shell/ui_kit.h"
+#include "ui/animation_ui.h"
+#include "ui/preset_curves.h"
 
 namespace game {
 namespace {
@@ -62,8 +67,22 @@ PlayerSkinManager* Popup_Skin::Home() {
 }
 
 void Popup_Skin::ShowTab(int idTab) {
+    const int before = tab;
     tab = idTab == 0 ? 0 : 1;
     const bool hair = tab == 0;
+    if (isInit && before != tab && DataManager::ins) {
+        // The tab left shows its worn skin again, and the tab opened its own selection: its
+        // preview on the figure and its price.
+        const bool left = !hair;
+        const int worn = Worn(left);
+        int& leftSelecting = left ? idSelecting_Hair : idSelecting_Body;
+        const int previous = leftSelecting;
+        leftSelecting = worn;
+        RefreshCard(left, previous);
+        RefreshCard(left, worn);
+        if (PlayerSkinManager* home = Home()) home->ReloadSkin();
+        ClickToSkin(hair, hair ? idSelecting_Hair : idSelecting_Body);
+    }
     SetActive(obj_ListCardSkins_Hair, hair);
     SetActive(obj_ListCardSkins_Body, !hair);
     SetActive(obj_TapHair_On, hair);
@@ -130,8 +149,56 @@ void Popup_Skin::Show() {
         RefreshCard(false, i);
     ClickToGender();
     ClickToSkin_Hair(idSelecting_Hair);
+    RevealWorn(true);
+    RevealWorn(false);
     if (HasHomeForm() && onSkinPopup) onSkinPopup(true);
     isInit = true;
+}
+
+void Popup_Skin::RevealWorn(bool hair) {
+    const auto& cards = hair ? listSkins_Hair : listSkins_Body;
+    const int worn = Worn(hair);
+    if (!card_Reveal || worn < 0 || worn >= static_cast<int>(cards.size())) return;
+    if (Card_Skin* card = cards[static_cast<std::size_t>(worn)].Get()) card_Reveal(*card);
+}
+
+void Popup_Skin::ShowPrice(bool hair, int idSkin) {
+    const int cost = Catalogue(hair)[static_cast<std::size_t>(idSkin)].cost;
+    const bool reachable = DataManager::ins && DataManager::ins->gameSave.gold >= cost;
+    if (txt_Cost) {
+        txt_Cost->text = std::to_string(cost);
+        txt_Cost->color = reachable ? engine::Vec4{1, 1, 1, 1} : engine::Vec4{1, 0.7f, 0.7f, 1};
+    }
+    if (engine::Button* buy = btn_Buy.Get()) {
+        if (auto* image = buy->GetComponent<engine::Image>()) {
+            image->color = reachable ? color_Buy : color_BuyOutOfReach;
+        }
+    }
+}
+
+void Popup_Skin::ShakeBuy() {
+    engine::Button* buy = btn_Buy.Get();
+    auto* rect = buy != nullptr ? buy->GetComponent<engine::RectTransform>() : nullptr;
+    if (rect == nullptr) return;
+    if (!buyRestKnown_) {
+        buyRest_ = rect->anchoredPosition;
+        buyRestKnown_ = true;
+    }
+    if (shake_) shake_->Stop();
+    const engine::Ref<engine::RectTransform> target(*rect);
+    const engine::Vec2 rest = buyRest_;
+    // Three swings that die away, on real frames of game time: the price is out of reach.
+    auto shake = DOAnimation(PresetCurves::Linear(), 0.4f);
+    shake->onUpdate([target, rest](float t) {
+        if (engine::RectTransform* r = target.Get()) {
+            const float swing = 26.0f * std::sin(t * 6.0f * 3.14159265f) * (1.0f - t);
+            r->SetAnchoredPosition({rest.x + swing, rest.y});
+        }
+    });
+    shake->onComplete([target, rest] {
+        if (engine::RectTransform* r = target.Get()) r->SetAnchoredPosition(rest);
+    });
+    shake_ = shake;
 }
 
 void Popup_Skin::ClickToGender() {
@@ -189,9 +256,7 @@ void Popup_Skin::ClickToSkin(bool hair, int idSkin) {
     SetActive(obj_BtnSkinLock, !owned || lent);
     SetActive(obj_BtnSkinUnlock, owned && !lent);
     SetActive(obj_OneTime, lent);
-    if (txt_Cost) {
-        txt_Cost->text = std::to_string(Catalogue(hair)[static_cast<std::size_t>(idSkin)].cost);
-    }
+    ShowPrice(hair, idSkin);
     if (home != nullptr) home->WearSkin_Force(hair ? idSkin : -1, hair ? -1 : idSkin);
 }
 
@@ -220,7 +285,10 @@ void Popup_Skin::Btn_Buy() {
     // An owned skin is never sold twice (a borrowed one may be bought for good).
     if (entry->isUnlock && entry->amountVideAds == 0) return;
     const int cost = Catalogue(hair)[static_cast<std::size_t>(id)].cost;
-    if (dm->gameSave.gold < cost) return;
+    if (dm->gameSave.gold < cost) {
+        ShakeBuy();
+        return;
+    }
     services::PlayClick();
     // Own the skin before paying: ChangeGold saves the record, so the coins and the skin reach
     // the disk together and an interrupted purchase cannot take the coins alone.

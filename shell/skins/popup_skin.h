@@ -4,8 +4,10 @@
 // borrowing them for one game by a rewarded ad, and the gender switch.
 
 #include <functional>
+#include <memory>
 #include <vector>
 
+#include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "shell/core/data_skin.h"
@@ -15,6 +17,7 @@
 
 namespace game {
 
+class AnimationUIBase;
 class Popup_Skin;
 
 // One card of a tab: the catalogue index and its parts.
@@ -44,6 +47,8 @@ class Popup_Skin : public PopupBase {
         card_SkinBase;
     // Puts a card at position `slot` of its list; shown cards are packed in catalogue order.
     std::function<void(Card_Skin& card, int slot)> card_Place;
+    // Scrolls a card's list so that the card is in view.
+    std::function<void(Card_Skin& card)> card_Reveal;
     engine::Vec4 sprite_Unlock{0.95f, 0.95f, 0.98f, 1};  // card backgrounds, owned and locked
     engine::Vec4 sprite_Lock{0.32f, 0.34f, 0.42f, 1};
     engine::Ref<engine::GameObject> tran_ListCardSkins_Hair, tran_ListCardSkins_Body;
@@ -54,6 +59,9 @@ class Popup_Skin : public PopupBase {
     engine::Ref<engine::GameObject> obj_ManOn, obj_WomanOn;
     engine::Ref<engine::GameObject> obj_BtnSkinLock, obj_BtnSkinUnlock, obj_OneTime;
     engine::Ref<engine::Text> txt_Cost;
+    // The gold buy button: greyed while the price is out of reach, shaken when tapped then.
+    engine::Ref<engine::Button> btn_Buy;
+    engine::Vec4 color_Buy{0.18f, 0.72f, 0.38f, 1}, color_BuyOutOfReach{0.4f, 0.42f, 0.5f, 1};
     // The home character; looked up by its name "MyPlayerHome" when left empty.
     engine::Ref<PlayerSkinManager> playerHome;
 
@@ -76,6 +84,12 @@ class Popup_Skin : public PopupBase {
     void RefreshCard(bool hair, int id);
     void ClickToSkin(bool hair, int idSkin);
     void Lend(bool hair, int id);
+    void RevealWorn(bool hair);
+    void ShowPrice(bool hair, int idSkin);
+    void ShakeBuy();
+    std::shared_ptr<AnimationUIBase> shake_;
+    engine::Vec2 buyRest_{0, 0};
+    bool buyRestKnown_ = false;
 };
 
 }  // namespace game

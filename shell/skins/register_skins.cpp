@@ -1,7 +1,9 @@
 #include "shell/skins/register_skins.h"
 
+#include <algorithm>
 #include <string>
 
+#include "common/ui_helpers.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene_registry.h"
 #include "platform/core/world.h"
@@ -29,7 +31,7 @@ constexpr int kColumns = 4;
 constexpr float kCard = 220.0f;
 constexpr float kGap = 22.0f;
 constexpr float kListWidth = 4 * kCard + 3 * kGap;
-constexpr float kListHeight = 520.0f;
+constexpr float kListHeight = 460.0f;
 constexpr int kMaxRows = 8;
 
 engine::Ref<engine::GameObject> RefOf(engine::Behaviour& part) {
@@ -130,7 +132,7 @@ engine::GameObject& MakeList(engine::World& world, std::string name, std::string
                              engine::Transform& panel, engine::Ref<engine::GameObject>& content) {
     const float contentHeight = static_cast<float>(kMaxRows) * (kCard + kGap) + 20.0f;
     engine::ScrollRect& scroll = ui::CreateScrollView(
-        world, std::move(name), panel, {0, 80}, {kListWidth + 20, kListHeight}, contentHeight);
+        world, std::move(name), panel, {0, 110}, {kListWidth + 20, kListHeight}, contentHeight);
     if (scroll.content) {
         scroll.content->gameObject().SetName(std::move(cardsName));
         content = engine::Ref<engine::GameObject>(scroll.content->gameObject());
@@ -145,13 +147,13 @@ void MakeTab(engine::World& world, engine::Transform& panel, std::string name, s
     engine::Button& tab = MakeButton(world, panel,
                                      {.name = std::move(name),
                                       .caption = "",
-                                      .at = {x, 420},
-                                      .size = {440, 120},
+                                      .at = {x, 400},
+                                      .size = {440, 100},
                                       .color = {0, 0, 0, 0},
                                       .fontSize = 0,
                                       .onClick = std::move(onClick)});
     engine::Image& offLook =
-        ui::CreateImage(world, "Off", tab.transform(), {0, 0}, {440, 120}, palette::kDim);
+        ui::CreateImage(world, "Off", tab.transform(), {0, 0}, {440, 100}, palette::kDim);
     offLook.raycastTarget = false;
     MakeLabel(world, offLook.transform(),
               {.name = "Text",
@@ -162,7 +164,7 @@ void MakeTab(engine::World& world, engine::Transform& panel, std::string name, s
                .color = {0.8f, 0.8f, 0.85f, 1},
                .bold = true});
     engine::Image& onLook =
-        ui::CreateImage(world, "On", tab.transform(), {0, 0}, {440, 120}, palette::kOrange);
+        ui::CreateImage(world, "On", tab.transform(), {0, 0}, {440, 100}, palette::kOrange);
     onLook.raycastTarget = false;
     MakeLabel(world, onLook.transform(),
               {.name = "Text",
@@ -186,9 +188,12 @@ engine::GameObject& BuildPopupSkin(engine::World& world) {
     popup.isCloseByEscape = true;
     engine::Transform& top = root.transform();
 
-    // The upper half stays clear: the home character stands there in its skin pose.
-    engine::Image& panel =
-        ui::CreateImage(world, "Panel", top, {0, -440}, {1040, 1000}, palette::kPanel);
+    // The upper half stays clear: the home character stands there in its skin pose. The panel
+    // is opaque and ends above the banner strip.
+    const Vec4 opaque{palette::kPanel.r, palette::kPanel.g, palette::kPanel.b, 1.0f};
+    engine::Image& panel = ui::CreateImage(world, "Panel", top, {0, 0}, {1040, 930}, opaque);
+    RectOf(panel).SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
+    RectOf(panel).anchoredPosition = {0, kBannerHeight + 465.0f};
     engine::Transform& p = panel.transform();
 
     MakeTab(world, p, "BtnTabHair", "HAIR", -250, Call(popup, &Popup_Skin::Btn_ChangeTab, 0),
@@ -206,24 +211,44 @@ engine::GameObject& BuildPopupSkin(engine::World& world) {
         const bool hair = container.gameObject().name() == "HairCards";
         return MakeCard(container.gameObject().world(), container, skin, hair, index);
     };
+    popup.card_Reveal = [](Card_Skin& card) {
+        auto* scroll = card.gameObject().GetComponentInParent<engine::ScrollRect>();
+        auto* rect = card.gameObject().GetComponent<engine::RectTransform>();
+        if (scroll == nullptr || rect == nullptr || !scroll->content) return;
+        // The card's row in the middle of the window, within the content's ends.
+        const float depth = -rect->anchoredPosition.y;
+        const float room = std::max(0.0f, scroll->content->sizeDelta.y - kListHeight);
+        scroll->StopMovement();
+        scroll->content->SetAnchoredPosition({scroll->content->anchoredPosition.x,
+                                              std::clamp(depth - kListHeight * 0.5f, 0.0f, room)});
+    };
     popup.card_Place = [](Card_Skin& card, int slot) {
         if (auto* rect = card.gameObject().GetComponent<engine::RectTransform>()) {
             rect->SetAnchoredPosition(GridSpot(slot));
+        }
+        // Slots are placed in order: the last one sets how far the list scrolls.
+        auto* scroll = card.gameObject().GetComponentInParent<engine::ScrollRect>();
+        if (scroll != nullptr && scroll->content) {
+            const float rows = static_cast<float>(slot / kColumns + 1);
+            scroll->content->sizeDelta.y = rows * (kCard + kGap) + 20.0f;
         }
     };
 
     // Locked skin: buy for gold, or borrow for one game by an ad.
     engine::RectTransform& locked =
-        ui::CreateElement(world, "BtnSkinLock", p, {0, -300}, {1000, 160});
+        ui::CreateElement(world, "BtnSkinLock", p, {0, -230}, {1000, 130});
     popup.obj_BtnSkinLock = RefOf(locked);
     engine::Button& buy = MakeButton(world, locked.transform(),
                                      {.name = "BtnBuy",
                                       .caption = "",
                                       .at = {-240, 0},
-                                      .size = {440, 150},
+                                      .size = {440, 130},
                                       .color = palette::kGreen,
                                       .fontSize = 0,
                                       .onClick = Call(popup, &Popup_Skin::Btn_Buy)});
+    popup.btn_Buy = engine::Ref<engine::Button>(buy);
+    popup.color_Buy = palette::kGreen;
+    popup.color_BuyOutOfReach = palette::kGrey;
     engine::Image& coin =
         ui::CreateImage(world, "Coin", buy.transform(), {-120, 0}, {70, 70}, palette::kGold);
     coin.raycastTarget = false;
@@ -238,7 +263,7 @@ engine::GameObject& BuildPopupSkin(engine::World& world) {
                                        {.name = "BtnVideoAds",
                                         .caption = "1 GAME",
                                         .at = {240, 0},
-                                        .size = {440, 150},
+                                        .size = {440, 130},
                                         .color = palette::kOrange,
                                         .fontSize = 60,
                                         .onClick = Call(popup, &Popup_Skin::Btn_VideoAds)});
@@ -256,8 +281,8 @@ engine::GameObject& BuildPopupSkin(engine::World& world) {
     engine::Text& owned = MakeLabel(world, p,
                                     {.name = "SkinUnlock",
                                      .text = "OWNED",
-                                     .at = {0, -300},
-                                     .size = {600, 150},
+                                     .at = {0, -230},
+                                     .size = {600, 130},
                                      .fontSize = 72,
                                      .color = {0.6f, 0.95f, 0.7f, 1},
                                      .bold = true});
@@ -265,9 +290,9 @@ engine::GameObject& BuildPopupSkin(engine::World& world) {
     engine::Text& oneTime = MakeLabel(world, p,
                                       {.name = "OneTime",
                                        .text = "FOR ONE GAME",
-                                       .at = {0, -203},
-                                       .size = {600, 44},
-                                       .fontSize = 36,
+                                       .at = {0, -142},
+                                       .size = {600, 40},
+                                       .fontSize = 32,
                                        .color = palette::kGold,
                                        .bold = true});
     popup.obj_OneTime = RefOf(oneTime);
@@ -276,8 +301,8 @@ engine::GameObject& BuildPopupSkin(engine::World& world) {
     engine::Button& gender = MakeButton(world, p,
                                         {.name = "BtnGender",
                                          .caption = "",
-                                         .at = {-300, -430},
-                                         .size = {340, 110},
+                                         .at = {-300, -395},
+                                         .size = {340, 100},
                                          .color = palette::kDim,
                                          .fontSize = 0,
                                          .onClick = Call(popup, &Popup_Skin::Btn_ChangeGender)});
@@ -298,8 +323,8 @@ engine::GameObject& BuildPopupSkin(engine::World& world) {
     MakeButton(world, p,
                {.name = "BtnClose",
                 .caption = "DONE",
-                .at = {300, -430},
-                .size = {340, 110},
+                .at = {300, -395},
+                .size = {340, 100},
                 .color = palette::kPink,
                 .fontSize = 56,
                 .onClick = Call(popup, &Popup_Skin::Btn_Close)});

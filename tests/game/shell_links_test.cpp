@@ -49,6 +49,15 @@ TEST_F(ShellLinksTest, TheAutomaticOfferHoldsBackItsDeclineAndItsRewardReDresses
     EXPECT_EQ(figure->shownHair(), offered) << "re-dressed at once, not at the next visit";
 }
 
+TEST_F(ShellLinksTest, EveryCatalogueEntryAndItsSeasonVariantHasItsScene) {
+    Launch(Pilot::Person);
+    for (const MiniGame entry : GameManager::DefaultCatalogue()) {
+        EXPECT_TRUE(running->scenes().Contains(NameOf(entry))) << NameOf(entry);
+    }
+    EXPECT_TRUE(running->scenes().Contains(NameOf(MiniGame::MoveStopMove_dark_ios)))
+        << "the later seasons' Move Stop Move";
+}
+
 TEST_F(ShellLinksTest, AStoredLevelAndItsMarkersSurviveALongerCatalogue) {
     // The record of a build whose catalogue held six mini-games, five of them won.
     saved.level = 5;

@@ -38,31 +38,12 @@
 #include "shell/core/game_manager.h"
 #include "shell/kit/minigame_module.h"
 #include "shell/popups.h"
+#include "tests/support/minigame_scene_test.h"
 
 namespace game::test {
 
-class GlassStubEndGame : public PopupEndGameBase {
-  public:
-    static inline int shows = 0;
-    static inline bool win = false;
-    void Show() override {
-        PopupBase::Show();
-        ++shows;
-        win = isWin;
-    }
-};
-
-class GlassStubRevive : public PopupReviveBase {
-  public:
-    static inline int shows = 0;
-    static inline std::function<void()> lastAction;
-    void Show() override {
-        PopupBase::Show();
-        ++shows;
-        lastAction = actionRevive;
-    }
-    void GiveUp() override { Close(true); }
-};
+using GlassStubEndGame = StubEndGame;
+using GlassStubRevive = StubRevive;
 
 inline constexpr const char* kGlassTestScene = "GlassGameAddAsset_reskin";
 
@@ -91,28 +72,9 @@ class GlassSceneTest : public ::testing::Test {
     // The engine and the run-long managers, without a scene yet.
     void Boot(int seed = 11) {
         engine::Random::Global().Seed(static_cast<std::uint64_t>(seed));
-        running = std::make_unique<engine::Engine>();
-        auto store = engine::PreferenceStore::Open(dataDir);
-        ASSERT_TRUE(store);
-        engine::Preferences::Install(*running, std::move(*store));
-        engine::InputSystem::Install(*running);
-        engine::ScriptedInput::Install(*running);
-        engine::AudioSystem::Install(*running, {engine::AudioBackend::Null, {}});
-        engine::PhysicsWorld::Install(*running);
-        engine::TweenManager::Install(*running);
-        engine::AnimationSystem::Install(*running);
-        engine::RegisterHumanoidClips();
+        running = NewMiniGameEngine(dataDir);
         engine::UiSystem::Install(*running);
-        running->templates().Register("Popup_EndGame", [](engine::World& w) -> engine::GameObject& {
-            engine::GameObject& o = w.CreateObject("Popup_EndGame");
-            o.AddComponent<GlassStubEndGame>();
-            return o;
-        });
-        running->templates().Register("Popup_Revive", [](engine::World& w) -> engine::GameObject& {
-            engine::GameObject& o = w.CreateObject("Popup_Revive");
-            o.AddComponent<GlassStubRevive>();
-            return o;
-        });
+        RegisterStubPopups<GlassStubEndGame, GlassStubRevive>(*running);
         {
             engine::World::AwakeBatch batch(running->world());
             engine::GameObject& go = running->world().CreateObject("GameManager");

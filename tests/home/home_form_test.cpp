@@ -21,10 +21,13 @@ TEST(HomeRules, AIContestantsShownPerLevel) {
 }
 
 TEST(HomeRules, CoinsDueForThePiggyBankBalance) {
-    const std::pair<int, int> cases[] = {{0, 0},   {90, 0},    {100, 2}, {199, 2},
-                                         {250, 4}, {1000, 20}, {-300, 0}};
+    // One coin per 5, at most a full jar: a season of nine wins (10 each) shows 18 coins.
+    const std::pair<int, int> cases[] = {{0, 0},   {4, 0},    {10, 2},    {90, 18},
+                                         {99, 19}, {300, 60}, {1000, 60}, {-300, 0}};
     for (auto [balance, coins] : cases)
         EXPECT_EQ(Form_Home::CoinsDue(balance), coins) << balance;
+    EXPECT_FLOAT_EQ(Form_Home::JarFill(150), 0.5f);
+    EXPECT_FLOAT_EQ(Form_Home::JarFill(0), 0.0f);
 }
 
 TEST_F(HomeTest, CountersShowTheRecord) {
@@ -124,7 +127,7 @@ TEST_F(HomeTest, WinThenHomeThenPlayStartsTheAdvancedLevel) {
     EXPECT_EQ(running->activeSceneName(), "TugOfWar_Reskin");
 }
 
-TEST_F(HomeTest, PiggyBankFillsUpToTwoCoinsPerHundred) {
+TEST_F(HomeTest, PiggyBankFillsUpToOneCoinPerFive) {
     MoneyInPiggyBank two;
     two.moneys = {{{1.25f, 0.3f, 1.1f}, {0, 10, 0}}, {{1.2f, 0.35f, 1.0f}, {90, 0, 0}}};
     struct Case {
@@ -133,9 +136,9 @@ TEST_F(HomeTest, PiggyBankFillsUpToTwoCoinsPerHundred) {
         int spawned, total;
     };
     const Case cases[] = {
-        {3, 250, true, 2, 4},  // 4 due, 2 lie there
-        {3, 90, false, 0, 0},  // nothing due
-        {3, 90, true, 0, 2},   // nothing more due, the stored ones come back
+        {3, 20, true, 2, 4},   // 4 due, 2 lie there
+        {3, 4, false, 0, 0},   // nothing due
+        {3, 10, true, 0, 2},   // nothing more due, the stored ones come back
         {0, 500, true, 0, 0},  // level 0 empties the bank
     };
     for (const Case& c : cases) {

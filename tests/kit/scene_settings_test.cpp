@@ -68,6 +68,18 @@ TEST(SceneSettings, GoodValuesOverrideAndBadOnesKeepTheirDefaultWithOneErrorEach
         {"bad and good together", R"({"speed": 5, "count": "two", "nope": 1})", 2,
          [](const Sample& s) { return s.speed == 5.0f && s.count == 3; }},
         {"not an object", R"([1, 2])", 1, [](const Sample& s) { return s.speed == 4.0f; }},
+        {"a number beyond the float range", R"({"speed": 5.3e39})", 1,
+         [](const Sample& s) { return s.speed == 4.0f; }},
+        {"a colour beyond the float range", R"({"tint": [0, 1e40, 0, 1]})", 1,
+         [](const Sample& s) {
+             return s.tint == engine::Vec4{1, 0, 0, 1};
+         }},
+        {"a place beyond the float range", R"({"places": [[1, 2, -4e38]]})", 1,
+         [](const Sample& s) { return s.places.size() == 1 && s.places[0].z == 0; }},
+        {"a whole number beyond int", R"({"count": 4294967296})", 1,
+         [](const Sample& s) { return s.count == 3; }},
+        {"a whole number beyond 64 bits", R"({"count": 18446744073709551615})", 1,
+         [](const Sample& s) { return s.count == 3; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

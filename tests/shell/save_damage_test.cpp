@@ -1,5 +1,5 @@
 // A damaged GameSave loses only what is damaged: every readable field is kept, the text as it
-// was stays under GameSave_damaged, and the preference backup keeps the launch table.
+// was stays under GameSave_damaged, and the preference backup is not replaced that run.
 
 #include <gtest/gtest.h>
 
@@ -94,18 +94,44 @@ TEST_F(SaveDamageTest, ARecordStoredAsAnObjectIsStillRead) {
     EXPECT_EQ(back->gold, 740);
 }
 
-TEST_F(SaveDamageTest, TheBackupKeepsTheLaunchRecordWhileADamagedOneIsPlayed) {
-    const std::string stored = WithIsNew(PlayedRecord(), "0");
-    WriteStored(DataManager::kSaveKey, stored);
+TEST_F(SaveDamageTest, ANullRecordStartsAfreshButTheFileIsKeptAndTheBackupHeld) {
+    const std::string original = R"({"GameSave": null, "Money": "x"})";
+    test_support::WriteFile(dataDir / "prefs.json", original);
+    test_support::WriteFile(dataDir / "prefs.json.bak",
+                            "{\"GameSave\": " + nlohmann::json(PlayedRecord()).dump() + "}");
     Launch();
-    // Three more saves in the same run: the backup must still hold the record as launched.
+    EXPECT_TRUE(save().isNew);
+    DataManager::ins->ChangeGold(5, "test", false);
+    DataManager::ins->ChangeGold(5, "test", false);
+    Quit();
+    int copies = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dataDir)) {
+        if (entry.path().filename().string().starts_with("prefs.json.damaged-")) {
+            ++copies;
+            EXPECT_EQ(test_support::ReadFile(entry.path()), original);
+        }
+    }
+    EXPECT_EQ(copies, 1);
+    const auto backup = BackupRecord();
+    ASSERT_TRUE(backup) << "the backup is left as it was";
+    EXPECT_EQ(backup->gold, 740);
+}
+
+TEST_F(SaveDamageTest, TheBackupKeepsTheGoodRecordWhileADamagedOneIsPlayed) {
+    WriteStored(DataManager::kSaveKey, PlayedRecord());  // the good record...
+    GameSave damaged = *FromJson(PlayedRecord());
+    damaged.gold = -50;
+    WriteStored(DataManager::kSaveKey, ToJson(damaged));  // ...is now the backup
+    Launch();
+    EXPECT_EQ(save().gold, 0);
+    // Saves in the same run: the backup must still hold the good record.
     for (int i = 0; i < 3; ++i) {
         DataManager::ins->ChangeGold(10, "test", false);
     }
     Quit();
     const auto backup = BackupRecord();
     ASSERT_TRUE(backup);
-    EXPECT_EQ(backup->gold, 740) << "the backup is the table the run started from";
+    EXPECT_EQ(backup->gold, 740) << "the backup is the good record from before the damage";
     // A clean record refreshes the backup again on the next launch.
     Launch();
     DataManager::ins->ChangeGold(1, "test", false);
@@ -113,7 +139,7 @@ TEST_F(SaveDamageTest, TheBackupKeepsTheLaunchRecordWhileADamagedOneIsPlayed) {
     Quit();
     const auto later = BackupRecord();
     ASSERT_TRUE(later);
-    EXPECT_EQ(later->gold, 740 + 30 + 1);
+    EXPECT_EQ(later->gold, 30 + 1);
 }
 
 TEST_F(SaveDamageTest, NumbersOutOfRangeTakeTheNearestAllowedValue) {

@@ -31,33 +31,9 @@
 #include "shell/core/data_manager.h"
 #include "shell/core/game_manager.h"
 #include "shell/popups.h"
+#include "tests/support/minigame_scene_test.h"
 
 namespace game::test {
-
-// Records every opening of the end-of-game popup.
-class StubEndGame : public PopupEndGameBase {
-  public:
-    static inline int shows = 0;
-    static inline bool win = false;
-    void Show() override {
-        PopupBase::Show();
-        ++shows;
-        win = isWin;
-    }
-};
-
-// Records every opening of the revive popup and keeps the revive action.
-class StubRevive : public PopupReviveBase {
-  public:
-    static inline int shows = 0;
-    static inline std::function<void()> lastAction;
-    void Show() override {
-        PopupBase::Show();
-        ++shows;
-        lastAction = actionRevive;
-    }
-    void GiveUp() override { Close(true); }
-};
 
 class TeamUpSceneTest : public ::testing::Test {
   public:
@@ -84,29 +60,10 @@ class TeamUpSceneTest : public ::testing::Test {
     void Launch(Pilot pilot, const std::function<void(engine::Engine&)>& beforeScene = {},
                 int season = 0) {
         engine::Random::Global().Seed(seed);
-        running = std::make_unique<engine::Engine>();
-        auto store = engine::PreferenceStore::Open(dataDir);
-        ASSERT_TRUE(store);
-        engine::Preferences::Install(*running, std::move(*store));
-        engine::InputSystem::Install(*running);
-        engine::ScriptedInput::Install(*running);
-        engine::AudioSystem::Install(*running, {engine::AudioBackend::Null, {}});
-        engine::PhysicsWorld::Install(*running);
-        engine::TweenManager::Install(*running);
-        engine::AnimationSystem::Install(*running);
-        engine::RegisterHumanoidClips();
+        running = NewMiniGameEngine(dataDir);
         if (beforeScene) beforeScene(*running);
         engine::UiSystem::Install(*running);
-        running->templates().Register("Popup_EndGame", [](engine::World& w) -> engine::GameObject& {
-            engine::GameObject& o = w.CreateObject("Popup_EndGame");
-            o.AddComponent<StubEndGame>();
-            return o;
-        });
-        running->templates().Register("Popup_Revive", [](engine::World& w) -> engine::GameObject& {
-            engine::GameObject& o = w.CreateObject("Popup_Revive");
-            o.AddComponent<StubRevive>();
-            return o;
-        });
+        RegisterStubPopups<StubEndGame, StubRevive>(*running);
         {
             engine::World::AwakeBatch batch(running->world());
             engine::GameObject& go = running->world().CreateObject("GameManager");

@@ -36,30 +36,12 @@
 #include "shell/core/game_manager.h"
 #include "shell/popups.h"
 #include "shell/scene_manager.h"
+#include "tests/support/minigame_scene_test.h"
 
 namespace game::test {
 
-class TugEndGame : public PopupEndGameBase {
-  public:
-    static inline int shows = 0;
-    static inline bool win = false;
-    static inline double shownAt = -1;
-    void Show() override {
-        PopupBase::Show();
-        ++shows;
-        win = isWin;
-    }
-};
-
-class TugRevive : public PopupReviveBase {
-  public:
-    static inline int shows = 0;
-    void Show() override {
-        PopupBase::Show();
-        ++shows;
-    }
-    void GiveUp() override { Close(true); }
-};
+using TugEndGame = StubEndGame;
+using TugRevive = StubRevive;
 
 class TugSceneTest : public ::testing::Test {
   protected:
@@ -82,29 +64,10 @@ class TugSceneTest : public ::testing::Test {
     // `beforeScene` runs once the engine and its subsystems exist (a renderer, for pictures).
     void Launch(Pilot pilot, int season = 0,
                 const std::function<void(engine::Engine&)>& beforeScene = {}) {
-        running = std::make_unique<engine::Engine>();
-        auto store = engine::PreferenceStore::Open(dataDir);
-        ASSERT_TRUE(store);
-        engine::Preferences::Install(*running, std::move(*store));
-        engine::InputSystem::Install(*running);
-        engine::ScriptedInput::Install(*running);
-        engine::AudioSystem::Install(*running, {engine::AudioBackend::Null, {}});
-        engine::PhysicsWorld::Install(*running);
-        engine::TweenManager::Install(*running);
-        engine::AnimationSystem::Install(*running);
-        engine::RegisterHumanoidClips();
+        running = NewMiniGameEngine(dataDir);
         if (beforeScene) beforeScene(*running);
         engine::UiSystem::Install(*running);
-        running->templates().Register("Popup_EndGame", [](engine::World& w) -> engine::GameObject& {
-            engine::GameObject& o = w.CreateObject("Popup_EndGame");
-            o.AddComponent<TugEndGame>();
-            return o;
-        });
-        running->templates().Register("Popup_Revive", [](engine::World& w) -> engine::GameObject& {
-            engine::GameObject& o = w.CreateObject("Popup_Revive");
-            o.AddComponent<TugRevive>();
-            return o;
-        });
+        RegisterStubPopups<TugEndGame, TugRevive>(*running);
         {
             engine::World::AwakeBatch batch(running->world());
             engine::GameObject& go = running->world().CreateObject("GameManager");
