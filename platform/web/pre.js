@@ -77,6 +77,4 @@
     Module.sdBackPresses++;
     history.pushState({ sd: true }, '');
   });
-  // An ad or a link opens in a new tab.
-  Module.sdOpenUrl = function (url) { window.open(url, '_blank', 'noopener'); };
 })();
