@@ -47,9 +47,19 @@
     addRunDependency('sd-data');
     FS.syncfs(true, function (error) {
       if (error) console.error('web: the saved data could not be read from IndexedDB: ' + error);
-      // Saves write a new file and rename it over the old one.
-      FS.trackingDelegate['onMovePath'] = function (from, to) { scheduleSync(to); };
-      FS.trackingDelegate['onDeletePath'] = scheduleSync;
+      // Saves write a new file and rename it over the old one: each rename or removal in the
+      // data folder schedules a write to IndexedDB.
+      var rename = FS.rename, unlink = FS.unlink;
+      FS.rename = function (from, to) {
+        var result = rename.apply(this, arguments);
+        scheduleSync(to);
+        return result;
+      };
+      FS.unlink = function (path) {
+        var result = unlink.apply(this, arguments);
+        scheduleSync(path);
+        return result;
+      };
       removeRunDependency('sd-data');
     });
   });
