@@ -26,6 +26,8 @@ find_package(glfw3 3.3 REQUIRED)
 pkg_check_modules(GLESV2 REQUIRED IMPORTED_TARGET glesv2)
 pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+# SVG icons, rasterised at start-up at the display's scale.
+pkg_check_modules(RSVG REQUIRED IMPORTED_TARGET librsvg-2.0)
 find_package(OpenAL REQUIRED)
 if(NOT TARGET OpenAL::OpenAL)
   add_library(OpenAL::OpenAL INTERFACE IMPORTED)

@@ -1,4 +1,5 @@
 #include "common/humanoid_setup.h"
+#include "common/blob_shadow.h"
 
 #include <cmath>
 
@@ -33,12 +34,24 @@ engine::Vec3 ScaleFor(engine::RigShape shape, engine::Vec3 size) {
     return size;
 }
 
+// The first part hung on the hips bone puts the figure's blob shadow under its root: the disc
+// follows the hips (walking, leaning, a ragdoll on the floor) at the height of the feet.
+void AddShadowUnderFigure(engine::GameObject& part) {
+    engine::Transform* bone = part.transform().parent();
+    engine::Transform* root = bone ? bone->parent() : nullptr;
+    if (root == nullptr) return;
+    auto* rig = root->gameObject().GetComponent<engine::HumanoidRig>();
+    if (rig == nullptr || rig->GetBone(engine::HumanBone::Hips) != bone) return;
+    AddBlobShadow(root->gameObject(), kFigureShadowRadius, bone);
+}
+
 void AddVisual(engine::GameObject& part, const engine::RigPart& description) {
     engine::GameObject& visual = part.world().CreateObject("Mesh", &part.transform());
     visual.transform().SetLocalScale(ScaleFor(description.shape, description.size));
     auto& renderer = visual.AddComponent<engine::MeshRenderer>();
     renderer.SetMesh(engine::Mesh::Primitive(MeshFor(description.shape)));
     renderer.SetColor(description.color);
+    AddShadowUnderFigure(part);
 }
 
 void Recolor(engine::GameObject& part, const engine::RigPart& description) {

@@ -27,8 +27,11 @@ engine::GameObject& MakeSolid(engine::World& world, std::string name, engine::Tr
                               engine::Vec3 scale, engine::Vec4 color,
                               engine::Vec4 emission = {0, 0, 0, 0});
 
+// The radius of the blob shadow every humanoid gets with its visuals.
+inline constexpr float kFigureShadowRadius = 0.34f;
+
 // Points the rig's part hooks at the renderer (a MeshRenderer per part, recoloured with the
-// look). Call once at start-up; headless runs may skip it.
+// look) and give each figure a blob shadow. Call once at start-up; headless runs may skip it.
 void InstallHumanoidVisuals();
 
 // The bones of a rig as ragdoll bodies: boxes for the hips and chest, a sphere for the head,

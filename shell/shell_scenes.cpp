@@ -4,10 +4,18 @@
 #include "ads/app_open_ad_manager.h"
 #include "ads/firebase_manager.h"
 #include "ads/max_manager.h"
+#include "platform/anim/animator.h"
+#include "platform/anim/humanoid_controller.h"
+#include "platform/anim/humanoid_rig.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/synth.h"
 #include "platform/core/game_object.h"
+#include "platform/render/camera.h"
+#include "platform/render/light.h"
+#include "platform/render/text3d.h"
 #include "platform/services/service_config.h"
+#include "platform/ui/image.h"
+#include "platform/ui/svg_icon.h"
 #include "platform/ui/ui_factory.h"
 #include "shell/ad_overlay.h"
 #include "shell/core/data_manager.h"
@@ -23,8 +31,102 @@ namespace game {
 namespace {
 
 using engine::Vec2;
+using engine::Vec3;
 using engine::Vec4;
 namespace ui = engine::ui;
+
+// Shows `show` and hides `hide` while its own object is active, and the other way round when it
+// is not: the 3D figures behind the choice cards appear with their cards.
+class ShowWith : public engine::Behaviour {
+  public:
+    engine::Ref<engine::GameObject> show;
+    engine::Ref<engine::GameObject> hide;
+    void OnEnable() override { Set(true); }
+    void OnDisable() override { Set(false); }
+
+  private:
+    void Set(bool on) {
+        if (engine::GameObject* o = show.Get()) o->SetActive(on);
+        if (engine::GameObject* o = hide.Get()) o->SetActive(!on);
+    }
+};
+
+// The three starting characters as they look in the game, standing behind their cards.
+struct StarterFigure {
+    const char* name;
+    int number;
+    Vec4 hair;
+    engine::HairStyle style;
+    Vec4 skin;
+    bool woman;
+};
+constexpr StarterFigure kStarters[] = {
+    {"Figure001",
+     1,
+     {0.82f, 0.82f, 0.85f, 1},
+     engine::HairStyle::Short,
+     {0.93f, 0.76f, 0.62f, 1},
+     false},
+    {"Figure456",
+     456,
+     {0.10f, 0.08f, 0.07f, 1},
+     engine::HairStyle::Short,
+     {0.96f, 0.80f, 0.66f, 1},
+     false},
+    {"Figure067",
+     67,
+     {0.45f, 0.25f, 0.10f, 1},
+     engine::HairStyle::Long,
+     {0.90f, 0.72f, 0.58f, 1},
+     true},
+};
+
+// Camera and figures of the choice: the camera looks down -z, so world -x is screen right; the
+// figures stand where the cards are on a 9:16 screen.
+engine::GameObject& BuildChoiceStage(engine::World& world, engine::GameObject* figures[3]) {
+    engine::GameObject& stage = world.CreateObject("ChoiceStage");
+    engine::GameObject& camera = world.CreateObject("Main Camera", &stage.transform());
+    camera.SetTag("MainCamera");
+    camera.transform().SetPosition({0.0f, 0.3f, 16.0f});
+    camera.transform().LookAt(Vec3{0.0f, 0.3f, 0.0f});
+    auto& cam = camera.AddComponent<engine::Camera>();
+    cam.fieldOfView = 40.0f;
+    cam.backgroundColor = palette::kBackground;
+    engine::GameObject& light = world.CreateObject("Directional Light", &stage.transform());
+    light.transform().SetEulerAngles({35.0f, 160.0f, 0.0f});
+    light.AddComponent<engine::DirectionalLight>().intensity = 1.15f;
+    for (int i = 0; i < 3; ++i) {
+        const StarterFigure& f = kStarters[i];
+        engine::HumanoidLook look;
+        look.SetColor(engine::RigColorSlot::Hair, f.hair);
+        look.SetColor(engine::RigColorSlot::Skin, f.skin);
+        look.hairStyle = f.style;
+        look.number = f.number;
+        engine::GameObject& figure =
+            engine::HumanoidRig::Build(world, &stage.transform(), look, f.name);
+        figure.transform().SetLocalPosition({2.07f - 2.07f * static_cast<float>(i), 0.1f, 0});
+        figure.transform().SetEulerAngles({0, 12.0f - 12.0f * static_cast<float>(i), 0});
+        figure.transform().SetLocalScale(Vec3(0.95f));
+        if (auto* rig = figure.GetComponent<engine::HumanoidRig>()) {
+            if (engine::Transform* anchor = rig->numberFront()) {
+                engine::GameObject& label = world.CreateObject("Number", anchor);
+                auto& text = label.AddComponent<engine::TextMesh3D>();
+                text.SetText(std::string(i == 0 ? "001" : (i == 1 ? "456" : "067")));
+                text.characterSize = 0.08f;
+                text.bold = true;
+                text.color = {0.05f, 0.05f, 0.08f, 1};
+                text.faceCamera = true;
+            }
+        }
+        auto& animator =
+            figure.AddComponent<engine::Animator>(engine::HumanoidAnimatorController());
+        animator.SetInteger("Pose_InHome", 1 + i);
+        figure.SetActive(false);  // shown with its card
+        figures[i] = &figure;
+    }
+    stage.SetActive(false);
+    return stage;
+}
 
 void ConfigureAds(engine::World& world, MaxManager& max, AppOpenAdManager& appOpen) {
     const engine::ServiceConfig* config = world.engine().Get<engine::ServiceConfig>();
@@ -62,20 +164,53 @@ engine::GameObject& MakeSelectionPanel(engine::World& world, Form_Loading& form,
     engine::Ref<engine::GameObject>* markerSlots[] = {&form.obj_SelectChar1, &form.obj_SelectChar2,
                                                       &form.obj_SelectChar3};
     const engine::Ref<Form_Loading> self(form);
+    engine::GameObject* figures[3] = {};
+    engine::GameObject& stage = BuildChoiceStage(world, figures);
+    ShowWith& stageLink = panel.gameObject().AddComponent<ShowWith>();
+    stageLink.show = engine::Ref<engine::GameObject>(stage);
     for (int i = 0; i < 3; ++i) {
         const Vec2 at{-340.0f + 340.0f * static_cast<float>(i), 60.0f};
+        // The selection: a white frame round the card (four rounded bars, the figure shows
+        // through the middle).
         engine::Image& marker = ui::CreateImage(world, std::string("Selected") + cards[i].name,
-                                                panel.transform(), at, {320, 470}, palette::kWhite);
+                                                panel.transform(), at, {320, 470}, {1, 1, 1, 0});
         marker.raycastTarget = false;
+        const struct {
+            Vec2 at, size;
+        } bars[] = {{{0, 227}, {320, 16}},
+                    {{0, -227}, {320, 16}},
+                    {{-152, 0}, {16, 470}},
+                    {{152, 0}, {16, 470}}};
+        for (const auto& bar : bars) {
+            engine::Image& b = ui::CreateImage(world, "Frame", marker.transform(), bar.at, bar.size,
+                                               palette::kWhite);
+            b.raycastTarget = false;
+            b.box.radius = 8;
+        }
+        MakeIcon(world, marker.transform(), "check", {130, 210}, 84);
         *markerSlots[i] = engine::Ref<engine::GameObject>(marker.gameObject());
         marker.gameObject().SetActive(i == 0);  // the first character starts selected
         engine::Button& card =
             ui::CreateButton(world, cards[i].name, panel.transform(), at, {290, 440});
-        if (auto* image = card.GetComponent<engine::Image>()) image->color = cards[i].color;
-        engine::Text& number = ui::CreateText(world, "Number", card.transform(), cards[i].number);
-        number.fontSize = 96;
+        // A glass card in the character's colour over the figure, a solid band with the number.
+        if (auto* image = card.GetComponent<engine::Image>()) {
+            image->color = {cards[i].color.r, cards[i].color.g, cards[i].color.b, 0.16f};
+            image->box.radius = 30;
+        }
+        engine::Image& band =
+            ui::CreateImage(world, "Band", card.transform(), {0, -170}, {290, 100}, cards[i].color);
+        band.raycastTarget = false;
+        band.box.radius = 30;
+        band.box.gradient = 0.25f;
+        engine::Text& number = ui::CreateText(world, "Number", band.transform(), cards[i].number);
+        number.fontSize = 76;
         number.bold = true;
-        RectOf(number).sizeDelta = {280, 160};
+        number.outlineWidth = 3;
+        number.outlineColor = {0, 0, 0, 0.35f};
+        RectOf(number).sizeDelta = {280, 100};
+        MakeIcon(world, card.transform(), kStarters[i].woman ? "female" : "male", {-105, 180}, 64);
+        ShowWith& figureLink = card.gameObject().AddComponent<ShowWith>();
+        figureLink.show = engine::Ref<engine::GameObject>(*figures[i]);
         card.onClick.AddListener([self, i] {
             if (self) self->Btn_ClickToChar(i);
         });
@@ -84,24 +219,35 @@ engine::GameObject& MakeSelectionPanel(engine::World& world, Form_Loading& form,
             card.gameObject().SetActive(false);  // shown 0.8 s into the choice
         }
         if (i == 2) {
-            engine::Image& badge = ui::CreateImage(world, "AdBadge", card.transform(), {90, 170},
-                                                   {110, 70}, palette::kPink);
+            engine::Image& badge = ui::CreateImage(world, "AdBadge", card.transform(), {80, 180},
+                                                   {124, 60}, palette::kGold);
+            badge.box.radius = 22;
+            badge.box.shadow = 8;
+            MakeIcon(world, badge.transform(), "video", {-30, 0}, 44).color = palette::kInk;
             engine::Text& ad = ui::CreateText(world, "Label", badge.transform(), "AD");
-            ad.fontSize = 40;
+            ad.fontSize = 36;
             ad.bold = true;
+            ad.color = palette::kInk;
             RectOf(ad).Stretch();
+            RectOf(ad).anchoredPosition = {22, 0};
             form.iconSkin3Unlock = engine::Ref<engine::GameObject>(badge.gameObject());
         }
     }
     form.obj_Char3 = engine::Ref<engine::GameObject>(panel.transform().Find("Char3")->gameObject());
     engine::Button& select =
         ui::CreateButton(world, "BtnSelect", panel.transform(), {0, -560}, {520, 150}, "SELECT");
-    if (auto* image = select.GetComponent<engine::Image>()) image->color = palette::kPink;
+    if (auto* image = select.GetComponent<engine::Image>()) {
+        image->color = palette::kPink;
+        StyleButton(*image, ButtonStyle::Primary);
+    }
     if (auto* label = select.gameObject().GetComponentInChildren<engine::Text>(true)) {
         label->fontSize = 64;
         label->bold = true;
         label->color = palette::kWhite;
+        label->outlineWidth = look::kTextOutline;
+        label->outlineColor = {0, 0, 0, 0.35f};
     }
+    select.gameObject().AddComponent<PressPunch>();
     select.onClick.AddListener([self] {
         if (self) self->Btn_Select();
     });
@@ -145,6 +291,9 @@ void BuildLoadingForm(engine::World& world, SceneManager& nav, engine::Transform
     label.gameObject().AddComponent<Loading>();
 
     engine::GameObject& panel = MakeSelectionPanel(world, form, root.transform());
+    // While the choice is up the flat background gives way to the 3D stage behind the cards.
+    if (auto* link = panel.GetComponent<ShowWith>())
+        link->hide = engine::Ref<engine::GameObject>(background.gameObject());
     form.obj_Select = engine::Ref<engine::GameObject>(panel);
     panel.SetActive(false);
 

@@ -2,14 +2,23 @@
 
 #include "common/ui_helpers.h"
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
+#include <string>
 
+#include "platform/anim/tween.h"
+#include "platform/anim/tween_manager.h"
+#include "platform/anim/tween_transform.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
+#include "platform/render/svg_raster.h"
+#include "platform/storage/asset_folder.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/svg_icon.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_factory.h"
 
@@ -31,12 +40,52 @@ void MakeBackdrop(engine::World& world, engine::Transform& parent, float alpha) 
     RectOf(dim).Stretch();
 }
 
+void StylePanel(engine::Image& image) {
+    image.box.radius = look::kPanelRadius;
+    image.box.gradient = 0.28f;
+    image.box.shadow = 34;
+    image.box.shadowOffset = {0, -18};
+    image.box.shadowAlpha = 0.5f;
+}
+
+void StyleButton(engine::Image& image, ButtonStyle style) {
+    image.box.radius = look::kButtonRadius;
+    image.box.gradient = 0.22f;
+    if (style == ButtonStyle::Primary) {
+        image.box.lip = look::kPrimaryLip;
+        image.box.shadow = 18;
+        image.box.shadowOffset = {0, -12};
+        image.box.shadowAlpha = 0.4f;
+    } else {
+        image.box.lip = 0;
+        image.box.shadow = 10;
+        image.box.shadowOffset = {0, -6};
+        image.box.shadowAlpha = 0.28f;
+    }
+}
+
 engine::Transform& MakePanel(engine::World& world, engine::Transform& parent, Vec2 at, Vec2 size) {
+    // A lighter rim round the panel, then the panel itself over it.
     engine::Image& border =
-        ui::CreateImage(world, "PanelBorder", parent, at, size + Vec2{16, 16}, {1, 1, 1, 0.18f});
+        ui::CreateImage(world, "PanelBorder", parent, at, size + Vec2{16, 16}, palette::kPanelEdge);
     border.raycastTarget = false;
+    StylePanel(border);
+    border.box.radius += 8;
     engine::Image& panel = ui::CreateImage(world, "Panel", parent, at, size, palette::kPanel);
+    panel.box.radius = look::kPanelRadius;
+    panel.box.gradient = 0.3f;
     return panel.transform();
+}
+
+engine::SvgIcon& MakeIcon(engine::World& world, engine::Transform& parent, std::string name,
+                          Vec2 at, float size) {
+    engine::IconLibrary& library = engine::IconLibrary::Get();
+    if (library.folder().empty()) library.SetFolder(engine::AssetPath("icons"));
+    engine::RectTransform& rect =
+        ui::CreateElement(world, "Icon_" + name, parent, at, {size, size});
+    engine::SvgIcon& icon = rect.gameObject().AddComponent<engine::SvgIcon>();
+    icon.icon = std::move(name);
+    return icon;
 }
 
 engine::Text& MakeLabel(engine::World& world, engine::Transform& parent, LabelDesc desc) {
@@ -57,7 +106,21 @@ engine::Button& MakeButton(engine::World& world, engine::Transform& parent, Butt
     engine::Button& button =
         ui::CreateButton(world, std::move(desc.name), parent, desc.at, desc.size);
     RectOf(button).SetAnchors(desc.anchor, desc.anchor);
-    if (auto* image = button.GetComponent<engine::Image>()) image->color = desc.color;
+    if (auto* image = button.GetComponent<engine::Image>()) {
+        image->color = desc.color;
+        StyleButton(*image, desc.style);
+    }
+    // A caption with an icon: the icon sits left of the text, the pair centred together.
+    const float iconSize = std::min(desc.size.y * 0.62f, desc.fontSize * 1.35f);
+    float textShift = 0;
+    if (!desc.icon.empty()) {
+        const bool alone = desc.caption.empty();
+        const float iconSide = alone ? desc.size.y * 0.62f : iconSize;
+        const float width = desc.caption.size() * desc.fontSize * 0.72f;
+        const float x = alone ? 0.0f : -(width + iconSide) * 0.5f + iconSide * 0.5f;
+        MakeIcon(world, button.transform(), std::move(desc.icon), {x, 0}, iconSide);
+        if (!alone) textShift = iconSide * 0.5f + 8;
+    }
     if (!desc.caption.empty()) {
         engine::Text& label =
             ui::CreateText(world, "Label", button.transform(), std::move(desc.caption));
@@ -65,7 +128,11 @@ engine::Button& MakeButton(engine::World& world, engine::Transform& parent, Butt
         label.bold = true;
         label.color = palette::kWhite;
         label.raycastTarget = false;
+        label.outlineWidth = look::kTextOutline;
+        label.outlineColor = {0, 0, 0, 0.35f};
+        RectOf(label).anchoredPosition = {textShift, 0};
     }
+    button.gameObject().AddComponent<PressPunch>();
     if (desc.onClick) button.onClick.AddListener(std::move(desc.onClick));
     return button;
 }
@@ -74,12 +141,35 @@ void AddAdBadge(engine::World& world, engine::Button& button) {
     const Vec2 size = RectOf(button).sizeDelta;
     engine::Image& badge =
         ui::CreateImage(world, "AdBadge", button.transform(),
-                        {size.x * 0.5f - 40.0f, size.y * 0.5f - 10.0f}, {104, 60}, palette::kGold);
+                        {size.x * 0.5f - 40.0f, size.y * 0.5f - 10.0f}, {124, 60}, palette::kGold);
     badge.raycastTarget = false;
+    badge.box.radius = 22;
+    badge.box.gradient = 0.18f;
+    badge.box.shadow = 8;
+    badge.box.shadowOffset = {0, -4};
+    MakeIcon(world, badge.transform(), "video", {-30, 0}, 44).color = palette::kInk;
     engine::Text& ad = ui::CreateText(world, "Label", badge.transform(), "AD");
-    ad.fontSize = 40;
+    RectOf(ad).anchoredPosition = {22, 0};
+    ad.fontSize = 36;
     ad.bold = true;
-    ad.color = {0.15f, 0.1f, 0.05f, 1};
+    ad.color = palette::kInk;
+}
+
+void PressPunch::Update() {
+    const auto* button = GetComponent<engine::Button>();
+    const float target = button && button->isPressed() ? pressedScale : 1.0f;
+    if (std::abs(scale_ - target) < 1e-3f && std::abs(velocity_) < 1e-3f) {
+        if (scale_ != target) {
+            scale_ = target;
+            transform().SetLocalScale({scale_, scale_, 1});
+        }
+        return;
+    }
+    // A damped spring towards the target: it overshoots a little on release (the punch).
+    const float dt = std::min(static_cast<float>(engine::Time::unscaledDeltaTime()), 1.0f / 30);
+    velocity_ += (stiffness * (target - scale_) - damping * velocity_) * dt;
+    scale_ += velocity_ * dt;
+    transform().SetLocalScale({scale_, scale_, 1});
 }
 
 void Pulse::Update() {
@@ -129,6 +219,82 @@ engine::GameObject& MakeConfetti(engine::World& world, engine::Transform& parent
     root.gameObject().AddComponent<ConfettiRain>();
     root.gameObject().SetActive(false);
     return root.gameObject();
+}
+
+void RollNumber(engine::Text& label, int from, int to, float seconds) {
+    const engine::Ref<engine::Text> ref(label);
+    label.text = std::to_string(from);
+    engine::TweenManager::Current().KillTweensOf(&label);  // a new roll replaces the last one
+    engine::Tween::To([from] { return static_cast<float>(from); },
+                      [ref](float v) {
+                          if (engine::Text* t = ref.Get()) t->text = std::to_string(std::lround(v));
+                      },
+                      static_cast<float>(to), seconds)
+        .SetEase(engine::Ease::OutQuad)
+        .SetUpdate(true)
+        .SetTarget(&label)
+        .SetLink(label.gameObject().Id())
+        .OnComplete([ref, to] {
+            if (engine::Text* t = ref.Get()) {
+                t->text = std::to_string(to);
+                Punch(t->transform(), 0.2f, 0.35f);
+            }
+        });
+}
+
+void FlyCoins(engine::World& world, engine::Transform& layer, Vec2 from, Vec2 to, int count,
+              std::function<void()> landed) {
+    auto first = std::make_shared<std::function<void()>>(std::move(landed));
+    for (int i = 0; i < count; ++i) {
+        // A loose handful: each coin starts a little off the centre and leaves in turn.
+        const float k = static_cast<float>(i);
+        const Vec2 start = from + Vec2{90.0f * std::sin(k * 2.4f), 70.0f * std::cos(k * 1.7f)};
+        engine::SvgIcon& coin = MakeIcon(world, layer, "coin", start, 84);
+        engine::RectTransform& rect = RectOf(coin);
+        const engine::Ref<engine::GameObject> object(coin.gameObject());
+        engine::Tween::To([start] { return start; },
+                          [r = engine::Ref<engine::RectTransform>(rect)](Vec2 p) {
+                              if (engine::RectTransform* t = r.Get()) t->anchoredPosition = p;
+                          },
+                          to, 0.55f)
+            .SetEase(engine::Ease::InBack)
+            .SetDelay(0.05f * k)
+            .SetUpdate(true)
+            .SetLink(coin.gameObject().Id())
+            .OnComplete([object, first] {
+                if (engine::GameObject* o = object.Get()) o->world().Destroy(*o);
+                if (*first) {
+                    auto call = std::move(*first);
+                    *first = nullptr;
+                    call();
+                }
+            });
+    }
+}
+
+void Shake(engine::RectTransform& rect, float strength, float seconds) {
+    const Vec2 home = rect.anchoredPosition;
+    const engine::Ref<engine::RectTransform> ref(rect);
+    engine::Tween::To([] { return 0.0f; },
+                      [ref, home, strength](float t) {
+                          engine::RectTransform* r = ref.Get();
+                          if (r == nullptr) return;
+                          // Six swings that die away to nothing at the end.
+                          const float swing = std::sin(t * 6.0f * 6.2831853f) * (1.0f - t);
+                          r->anchoredPosition = home + Vec2{strength * swing, 0};
+                      },
+                      1.0f, seconds)
+        .SetUpdate(true)
+        .SetLink(rect.gameObject().Id())
+        .OnComplete([ref, home] {
+            if (engine::RectTransform* r = ref.Get()) r->anchoredPosition = home;
+        });
+}
+
+void Punch(engine::Transform& transform, float amount, float seconds) {
+    engine::DOPunchScale(transform, engine::Vec3{amount, amount, 0}, seconds, 6, 0.6f)
+        .SetUpdate(true)
+        .SetLink(transform.gameObject().Id());
 }
 
 void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {

@@ -14,6 +14,8 @@
 namespace engine {
 class Button;
 class GameObject;
+class Image;
+class SvgIcon;
 class RectTransform;
 class Text;
 class Transform;
@@ -35,11 +37,25 @@ inline constexpr engine::Vec4 kOrange{0.96f, 0.55f, 0.12f, 1};
 inline constexpr engine::Vec4 kGold{1.0f, 0.82f, 0.20f, 1};
 inline constexpr engine::Vec4 kGrey{0.40f, 0.42f, 0.50f, 1};
 inline constexpr engine::Vec4 kDim{0.30f, 0.32f, 0.40f, 1};
+inline constexpr engine::Vec4 kPanelEdge{0.36f, 0.40f, 0.62f, 1};
+inline constexpr engine::Vec4 kInk{0.16f, 0.10f, 0.04f, 1};  // dark text on gold
 }  // namespace palette
 
 // The strip along the bottom of the screen that a banner ad covers while one shows: no button
 // of the shell's screens goes there.
 inline constexpr float kBannerHeight = 150.0f;
+
+// The one look of a panel and of the two kinds of button, shared by every screen.
+namespace look {
+inline constexpr float kPanelRadius = 44;
+inline constexpr float kButtonRadius = 34;
+inline constexpr float kPrimaryLip = 14;  // the raised rim under a primary button
+inline constexpr float kTextOutline = 3;  // captions on buttons
+}  // namespace look
+
+// One primary button per screen carries the main action (raised, bright, a lip under it); the
+// others are secondary (flatter, no lip).
+enum class ButtonStyle { Primary, Secondary };
 
 struct LabelDesc {
     std::string name = "Label";
@@ -63,6 +79,8 @@ struct ButtonDesc {
     float fontSize = 56;
     std::function<void()> onClick;
     engine::Vec2 anchor{0.5f, 0.5f};
+    std::string icon;  // an icon of the set left of the caption (alone: centred); none when empty
+    ButtonStyle style = ButtonStyle::Secondary;
 };
 
 // A stretched root element for a popup template.
@@ -74,6 +92,12 @@ engine::Transform& MakePanel(engine::World& world, engine::Transform& parent, en
                              engine::Vec2 size);
 engine::Text& MakeLabel(engine::World& world, engine::Transform& parent, LabelDesc desc);
 engine::Button& MakeButton(engine::World& world, engine::Transform& parent, ButtonDesc desc);
+// An icon of the game's SVG set (assets/icons/<name>.svg), square, `size` reference units wide.
+engine::SvgIcon& MakeIcon(engine::World& world, engine::Transform& parent, std::string name,
+                          engine::Vec2 at, float size);
+// The rounded look of a kit panel or button on an image that is already there.
+void StylePanel(engine::Image& image);
+void StyleButton(engine::Image& image, ButtonStyle style);
 // The "AD" corner badge of buttons that play a rewarded video.
 void AddAdBadge(engine::World& world, engine::Button& button);
 
@@ -85,6 +109,20 @@ std::function<void()> CallOn(T& target, void (T::*operation)()) {
         if (T* t = self.Get()) (t->*operation)();
     };
 }
+
+// Squeezes its button while the finger is on it and springs back past full size when it lifts
+// (a small punch), on real time.
+class PressPunch : public engine::Behaviour {
+  public:
+    float pressedScale = 0.92f;
+    float stiffness = 420.0f;  // of the spring, per second squared
+    float damping = 16.0f;     // per second
+    void Update() override;
+    float scale() const { return scale_; }
+
+  private:
+    float scale_ = 1, velocity_ = 0;
+};
 
 // Pulses its object's scale on real time (a hint that asks to be touched).
 class Pulse : public engine::Behaviour {
@@ -115,6 +153,18 @@ class ConfettiRain : public engine::Behaviour {
 // A shower of `pieces` confetti in the palette's colours over the whole of `parent`, hidden
 // until SetActive(true) starts it.
 engine::GameObject& MakeConfetti(engine::World& world, engine::Transform& parent, int pieces = 40);
+
+// --- juice: short tweens on real time, each tied to its object's life.
+// Rolls the number shown by `label` from `from` to `to` over `seconds`, then punches its scale.
+void RollNumber(engine::Text& label, int from, int to, float seconds = 0.8f);
+// `count` coins fly inside `layer` (a stretched element) from `from` to `to` (positions from the
+// layer's centre), one after another, and vanish on arrival; `landed` runs when the first lands.
+void FlyCoins(engine::World& world, engine::Transform& layer, engine::Vec2 from, engine::Vec2 to,
+              int count, std::function<void()> landed = {});
+// Shakes an element side to side, dying away over `seconds`, and puts it back where it was.
+void Shake(engine::RectTransform& rect, float strength = 28.0f, float seconds = 0.45f);
+// A quick pop of the scale (a win title landing).
+void Punch(engine::Transform& transform, float amount = 0.25f, float seconds = 0.5f);
 
 // Shows or hides an object behind a weak reference, if it is still there.
 void SetActive(const engine::Ref<engine::GameObject>& object, bool active);

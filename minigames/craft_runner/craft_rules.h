@@ -5,39 +5,14 @@
 // live in one place and the tests can check them directly.
 
 #include <string>
+#include "common/contestant_state.h"
 
 #include "platform/core/math.h"
 
 namespace game {
 
-// Animation states of a runner (the same members and values as the arena's contestants).
-enum class Craft_Ani_State : int {
-    None = 0,
-    Idle = 1,
-    Walk = 2,
-    Run = 3,
-    Attack = 4,
-    Dance = 5,
-    Dead = 6,
-    Win = 7,
-    OutGame_Dead = 8,
-    OutGame_Idle = 9,
-    Free_Run = 10,
-    Free_Idle = 11,
-    Attack_RunToEnemy = 12,
-    Attack_IdleStartAutoAttack = 13,
-    Attack_IdleDelayAttack = 14,
-    Attack_IdleWaitAttack = 15,
-    Attack_Attack = 16,
-    Attack_IdleAfterAttack = 17,
-    Attack_RunToDodge = 18,
-    Dead_Dead = 19,
-    Ulti = 20,
-    Attack_Ulti = 21,
-    Attack_Zombie = 22,
-};
-
-const char* NameOf(Craft_Ani_State state);
+// Animation states of a runner: the contestants' shared list.
+using Craft_Ani_State = ContestantAniState;
 
 namespace craft {
 

@@ -12,35 +12,6 @@
 
 namespace game {
 
-std::string_view NameOf(Move_Ani_State state) {
-    static constexpr std::array<std::string_view, 23> kNames{"None",
-                                                             "Idle",
-                                                             "Walk",
-                                                             "Run",
-                                                             "Attack",
-                                                             "Dance",
-                                                             "Dead",
-                                                             "Win",
-                                                             "OutGame_Dead",
-                                                             "OutGame_Idle",
-                                                             "Free_Run",
-                                                             "Free_Idle",
-                                                             "Attack_RunToEnemy",
-                                                             "Attack_IdleStartAutoAttack",
-                                                             "Attack_IdleDelayAttack",
-                                                             "Attack_IdleWaitAttack",
-                                                             "Attack_Attack",
-                                                             "Attack_IdleAfterAttack",
-                                                             "Attack_RunToDodge",
-                                                             "Dead_Dead",
-                                                             "Ulti",
-                                                             "Attack_Ulti",
-                                                             "Attack_Zombie"};
-    const int i = static_cast<int>(state);
-    return i >= 0 && i < static_cast<int>(kNames.size()) ? kNames[static_cast<std::size_t>(i)]
-                                                         : "?";
-}
-
 bool MsmApplyAnimationState(engine::Animator* a, Move_Ani_State state) {
     auto set = [a](std::string_view name, bool value) {
         if (a != nullptr) a->SetBool(name, value);

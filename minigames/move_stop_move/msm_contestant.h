@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string_view>
+#include "common/contestant_state.h"
 
 #include "platform/core/object.h"
 
@@ -17,32 +18,7 @@ class Transform;
 
 namespace game {
 
-enum class Move_Ani_State : int {
-    None = 0,
-    Idle = 1,
-    Walk = 2,
-    Run = 3,
-    Attack = 4,
-    Dance = 5,
-    Dead = 6,
-    Win = 7,
-    OutGame_Dead = 8,
-    OutGame_Idle = 9,
-    Free_Run = 10,
-    Free_Idle = 11,
-    Attack_RunToEnemy = 12,
-    Attack_IdleStartAutoAttack = 13,
-    Attack_IdleDelayAttack = 14,
-    Attack_IdleWaitAttack = 15,
-    Attack_Attack = 16,
-    Attack_IdleAfterAttack = 17,
-    Attack_RunToDodge = 18,
-    Dead_Dead = 19,
-    Ulti = 20,
-    Attack_Ulti = 21,
-    Attack_Zombie = 22,
-};
-std::string_view NameOf(Move_Ani_State state);
+using Move_Ani_State = ContestantAniState;
 
 // Puts `state` on the animator's bools ("IsIdle", "IsDead", "IsAttack", "IsWin", "IsDance",
 // "IsUlti"). A state outside the table logs "Lỗi animationState Player" and its name and

@@ -48,6 +48,12 @@ class Draw2D {
     // Triangle list in screen pixels (for radial fills, rounded shapes); uvs may be empty.
     virtual void Triangles(std::span<const Vec2> positions, std::span<const Vec2> uvs, Vec4 color,
                            const Texture* texture = nullptr) = 0;
+    // Triangle list with a colour per vertex (gradients). Without its own version a Draw2D draws
+    // it in the first vertex's colour.
+    virtual void ColoredTriangles(std::span<const Vec2> positions, std::span<const Vec2> uvs,
+                                  std::span<const Vec4> colors, const Texture* texture = nullptr) {
+        if (!colors.empty()) Triangles(positions, uvs, colors[0], texture);
+    }
     virtual void Text(std::string_view utf8, const Rect& box, const TextStyle& style) = 0;
     virtual Vec2 MeasureText(std::string_view utf8, const TextStyle& style,
                              float maxWidth) const = 0;

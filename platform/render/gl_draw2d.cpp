@@ -68,6 +68,19 @@ void GlDraw2D::Triangles(std::span<const Vec2> positions, std::span<const Vec2> 
     }
 }
 
+void GlDraw2D::ColoredTriangles(std::span<const Vec2> positions, std::span<const Vec2> uvs,
+                                std::span<const Vec4> colors, const Texture* texture) {
+    const std::size_t n = std::min(positions.size(), colors.size());
+    const std::size_t count = n - n % 3;
+    if (count == 0) return;
+    UseTexture(texture);
+    const bool haveUVs = uvs.size() >= count;
+    for (std::size_t i = 0; i < count; ++i) {
+        const Vec2 uv = haveUVs ? uvs[i] : Vec2(0.0f);
+        batch_.Add(Vertex(positions[i].x, positions[i].y, uv.x, uv.y, colors[i]));
+    }
+}
+
 void GlDraw2D::Text(std::string_view utf8, const Rect& box, const TextStyle& style) {
     if (utf8.empty() || style.color.a <= 0.0f) return;
     const Font* font = Font::Get(style.bold);

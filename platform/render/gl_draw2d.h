@@ -23,6 +23,8 @@ class GlDraw2D : public Draw2D {
               Rect uv = {0, 0, 1, 1}) override;
     void Triangles(std::span<const Vec2> positions, std::span<const Vec2> uvs, Vec4 color,
                    const Texture* texture = nullptr) override;
+    void ColoredTriangles(std::span<const Vec2> positions, std::span<const Vec2> uvs,
+                          std::span<const Vec4> colors, const Texture* texture = nullptr) override;
     void Text(std::string_view utf8, const Rect& box, const TextStyle& style) override;
     Vec2 MeasureText(std::string_view utf8, const TextStyle& style, float maxWidth) const override;
     void PushClip(const Rect& rect) override;

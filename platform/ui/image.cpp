@@ -130,6 +130,10 @@ void Image::Paint(Draw2D& draw, const UiNode& node) const {
     Rect local = DrawnRect(node.local);
     Rect uv = uvRect;
     const Texture* texture = sprite.get();
+    if (!box.IsPlain() && !texture && type == Type::Simple) {
+        PaintRoundedBox(draw, node.toScreen, local, box, c, boxScratch_);
+        return;
+    }
     if (type == Type::Filled) {
         if (fillAmount <= 0) return;
         if (fillMethod == FillMethod::Radial360) {

@@ -6,6 +6,7 @@
 
 #include "platform/render/texture.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/rounded_box.h"
 
 namespace engine {
 
@@ -26,6 +27,9 @@ class Image : public Graphic {
     float fillAmount = 1;
     bool fillClockwise = true;  // radial only
     bool preserveAspect = false;
+    // Rounded corners, shade, drop shadow and lip for an untextured, whole image (panels and
+    // buttons); the plain default draws a flat rectangle.
+    BoxStyle box;
 
     // Sizes the element to the sprite's pixels (in reference units).
     void SetNativeSize();
@@ -43,6 +47,7 @@ class Image : public Graphic {
     Rect DrawnRect(const Rect& local) const;  // after preserveAspect
     mutable std::vector<Vec2> positions_;     // scratch for triangle paths, kept between frames
     mutable std::vector<Vec2> uvs_;
+    mutable BoxScratch boxScratch_;
 };
 
 }  // namespace engine

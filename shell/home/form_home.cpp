@@ -13,6 +13,7 @@
 #include "shell/core/shell_hooks.h"
 #include "shell/core/sound.h"
 #include "shell/scene_manager.h"
+#include "shell/ui_kit.h"
 
 namespace game {
 namespace {
@@ -78,9 +79,23 @@ void Form_Home::Start() {
     }
     const engine::Ref<Form_Home> self(this);
     Hooks().goldChanged = [self](int gold) {
-        if (self) SetText(self->txt_Gold, std::to_string(gold));
+        if (self) self->ShowGold(gold);
     };
     ownsGoldHook_ = true;
+}
+
+void Form_Home::ShowGold(int gold) {
+    engine::Text* label = txt_Gold.Get();
+    if (label == nullptr) return;
+    if (shownGold_ >= 0 && gold > shownGold_) {
+        // From the middle of the screen to the coin of the counter (top left, see the layout).
+        const engine::Vec2 counterCoin{-540.0f + 205.0f - 120.0f, 960.0f - 90.0f};
+        FlyCoins(world(), transform(), {0, 0}, counterCoin, 8);
+        RollNumber(*label, shownGold_, gold, 0.9f);
+    } else {
+        SetText(txt_Gold, std::to_string(gold));
+    }
+    shownGold_ = gold;
 }
 
 void Form_Home::OnDestroy() {
@@ -96,6 +111,7 @@ void Form_Home::Show() {
 
     SetText(txt_Level, "Level " + std::to_string(save.level + 1));
     SetText(txt_Gold, std::to_string(save.gold));
+    shownGold_ = save.gold;
     SetText(txt_Day,
             std::to_string(save.level + 1) + "/" + std::to_string(gm->listMiniGame.size()));
     if (engine::Text* season = txt_Season.Get()) {

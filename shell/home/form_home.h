@@ -63,7 +63,10 @@ class Form_Home : public FormBase {
     void ShowPiggyBank(int level, int piggyBank);
     void ShowOffer();
     void PlayClick();
+    // A rise of the balance: coins fly to the counter and it rolls up; a fall shows at once.
+    void ShowGold(int gold);
     bool ownsGoldHook_ = false;
+    int shownGold_ = -1;
 };
 
 }  // namespace game

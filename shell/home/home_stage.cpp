@@ -135,16 +135,18 @@ void BuildHomeStage(engine::World& world, Form_Home& form, const engine::Templat
     form.myPlayerHome = engine::Ref<engine::GameObject>(player);
     DressAsPlayer(player);  // the worn skins and number, re-dressed when they change
 
-    // AI contestants in two loose rows behind the player.
+    // AI contestants in loose rows behind the player, every one on the platform (its radius
+    // is 2.6 round (0, -0.6); all stand within 2.4 of it), clear of the jar at (-1, 1.3) and
+    // about a metre from their neighbours so that idle arms do not cross.
     struct Place {
         Vec3 at;
         float yaw;
     };
     const Place places[] = {
-        {{-1.6f, 0, -1.0f}, 20}, {{1.3f, 0, -1.2f}, -15}, {{-0.4f, 0, -2.0f}, 5},
-        {{2.3f, 0, -2.4f}, -25}, {{-2.5f, 0, -2.3f}, 30}, {{0.8f, 0, -3.1f}, -5},
-        {{-1.4f, 0, -3.4f}, 10}, {{2.9f, 0, -3.9f}, -30}, {{-3.2f, 0, -4.0f}, 25},
-        {{0.1f, 0, -4.4f}, 0},
+        {{-1.7f, 0, -0.9f}, 20},   {{1.6f, 0, -0.8f}, -15},  {{-0.9f, 0, -1.7f}, 5},
+        {{0.35f, 0, -1.55f}, 0},   {{1.75f, 0, -1.8f}, -25}, {{-1.4f, 0, -2.55f}, 30},
+        {{0.0f, 0, -2.75f}, -5},   {{1.35f, 0, -2.6f}, -10}, {{2.05f, 0, 0.05f}, -30},
+        {{-2.25f, 0, -0.55f}, 25},
     };
     int index = 0;
     for (const Place& place : places) {

@@ -2,6 +2,7 @@
 #include "common/ui_helpers.h"
 
 #include "platform/core/game_object.h"
+#include "platform/ui/svg_icon.h"
 #include "platform/ui/ui_factory.h"
 #include "shell/home/form_home.h"
 #include "shell/home/home_stage.h"
@@ -43,9 +44,9 @@ void BuildHomeForm(engine::World& world, SceneUi& scene, const engine::Template&
     goldBack.raycastTarget = false;
     Anchor(goldBack, topLeft, {205, -90}, {330, 100});
     form.obj_Gold = engine::Ref<engine::GameObject>(goldBack.gameObject());
-    engine::Image& coinIcon =
-        ui::CreateImage(world, "Icon", goldBack.transform(), {-120, 0}, {70, 70}, palette::kGold);
-    coinIcon.raycastTarget = false;
+    goldBack.box.radius = 50;
+    goldBack.box.gradient = 0.2f;
+    MakeIcon(world, goldBack.transform(), "coin", {-120, 0}, 84);
     engine::Text& gold = MakeLabel(world, goldBack.transform(),
                                    {.name = "txt_Gold",
                                     .text = "0",
@@ -59,12 +60,13 @@ void BuildHomeForm(engine::World& world, SceneUi& scene, const engine::Template&
     MakeButton(world, t,
                {.name = "Btn_Settings",
                 .caption = "SETTINGS",
-                .at = {-150, -90},
-                .size = {240, 100},
+                .at = {-175, -90},
+                .size = {300, 100},
                 .color = kShade,
-                .fontSize = 38,
+                .fontSize = 32,
                 .onClick = CallOn(form, &Form_Home::Btn_Settings),
-                .anchor = topRight});
+                .anchor = topRight,
+                .icon = "gear"});
 
     // Day and level counters, top centre.
     engine::RectTransform& heading = ui::CreateElement(world, "Heading", t);
@@ -118,12 +120,16 @@ void BuildHomeForm(engine::World& world, SceneUi& scene, const engine::Template&
     engine::Image& piggyBack =
         ui::CreateImage(world, "PiggyBank", b, {0, 0}, {300, 90}, {0.93f, 0.16f, 0.45f, 0.85f});
     piggyBack.raycastTarget = false;
+    piggyBack.box.radius = 40;
+    piggyBack.box.gradient = 0.25f;
+    piggyBack.box.shadow = 10;
     Anchor(piggyBack, {0.5f, 0.5f}, {300, -490}, {260, 80});
+    MakeIcon(world, piggyBack.transform(), "piggy", {-100, 4}, 76);
     engine::Text& piggy = MakeLabel(world, piggyBack.transform(),
                                     {.name = "txt_PiggyBank",
                                      .text = "0$",
-                                     .at = {0, 0},
-                                     .size = {260, 80},
+                                     .at = {30, 0},
+                                     .size = {200, 80},
                                      .fontSize = 52,
                                      .bold = true,
                                      .anchor = {0.5f, 0.5f}});
@@ -161,9 +167,10 @@ void BuildHomeForm(engine::World& world, SceneUi& scene, const engine::Template&
                                        .at = {-405, kBottomRow},
                                        .size = {230, 150},
                                        .color = palette::kTeal,
-                                       .fontSize = 44,
+                                       .fontSize = 36,
                                        .onClick = CallOn(form, &Form_Home::Btn_Skin),
-                                       .anchor = bottom});
+                                       .anchor = bottom,
+                                       .icon = "shirt"});
     form.obj_BtnSkin = engine::Ref<engine::GameObject>(skin.gameObject());
     MakeButton(world, b,
                {.name = "Btn_Levels",
@@ -171,9 +178,10 @@ void BuildHomeForm(engine::World& world, SceneUi& scene, const engine::Template&
                 .at = {405, kBottomRow},
                 .size = {230, 150},
                 .color = palette::kTeal,
-                .fontSize = 44,
+                .fontSize = 36,
                 .onClick = CallOn(form, &Form_Home::Btn_Levels),
-                .anchor = bottom});
+                .anchor = bottom,
+                .icon = "map"});
     engine::Button& offer = MakeButton(world, t,
                                        {.name = "Btn_Offer",
                                         .caption = "OFFER",
@@ -182,7 +190,8 @@ void BuildHomeForm(engine::World& world, SceneUi& scene, const engine::Template&
                                         .color = palette::kGold,
                                         .fontSize = 34,
                                         .onClick = CallOn(form, &Form_Home::Btn_Offer),
-                                        .anchor = topLeft});
+                                        .anchor = topLeft,
+                                        .icon = "gift"});
     if (auto* caption = offer.gameObject().GetComponentInChildren<engine::Text>(true)) {
         caption->color = {0.25f, 0.12f, 0.0f, 1.0f};
         form.txt_Offer = engine::Ref<engine::Text>(caption);
@@ -197,7 +206,9 @@ void BuildHomeForm(engine::World& world, SceneUi& scene, const engine::Template&
                 .color = palette::kPink,
                 .fontSize = 96,
                 .onClick = CallOn(form, &Form_Home::Btn_Play),
-                .anchor = bottom});
+                .anchor = bottom,
+                .icon = "play",
+                .style = ButtonStyle::Primary});
 
     // The cover that hides the stage while it is built; it fades out by itself.
     engine::Image& cover =

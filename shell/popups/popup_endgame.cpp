@@ -97,6 +97,7 @@ void Popup_EndGame::ShowWin() {
     GameSave& save = DataManager::ins->gameSave;
     ReportWin();
     SetActive(obj_TitleWin, true);
+    if (engine::GameObject* title = obj_TitleWin.Get()) Punch(title->transform(), 0.3f, 0.6f);
     SetActive(obj_BtnWin, true);
     SetActive(obj_TitleFail, false);
     SetActive(obj_BtnFail, false);
@@ -131,6 +132,13 @@ void Popup_EndGame::ShowLoss() {
     ReportLoss();
     SetActive(obj_TitleFail, true);
     SetActive(obj_BtnFail, true);
+    // A miss: the panel shakes.
+    if (engine::GameObject* title = obj_TitleFail.Get()) {
+        if (engine::Transform* panel = title->transform().parent()) {
+            if (auto* rect = panel->gameObject().GetComponent<engine::RectTransform>())
+                Shake(*rect);
+        }
+    }
     SetActive(obj_TitleWin, false);
     SetActive(obj_BtnWin, false);
     SetActive(obj_BtnRetry, false);

@@ -5,6 +5,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/scene_registry.h"
 #include "platform/ui/image.h"
+#include "platform/ui/svg_icon.h"
 #include "platform/ui/ui_factory.h"
 #include "shell/popups/popup_endgame.h"
 #include "shell/popups/popup_revive.h"
@@ -35,13 +36,7 @@ engine::Ref<engine::GameObject> RefOf(engine::Behaviour& part) {
 }
 
 engine::Image& MakeCoin(engine::World& world, engine::Transform& parent, Vec2 at, float size) {
-    engine::Image& coin = ui::CreateImage(world, "Coin", parent, at, {size, size}, palette::kGold);
-    coin.raycastTarget = false;
-    engine::Text& mark = ui::CreateText(world, "Mark", coin.transform(), "$");
-    mark.fontSize = size * 0.7f;
-    mark.bold = true;
-    mark.color = {0.55f, 0.35f, 0.05f, 1};
-    return coin;
+    return MakeIcon(world, parent, "coin", at, size);
 }
 
 // A group object without a picture, holding buttons.
@@ -103,6 +98,8 @@ engine::GameObject& BuildPopupEndGame(engine::World& world) {
             ui::CreateImage(world, "Node" + std::to_string(i), nodes.transform(),
                             {static_cast<float>(i) * 72.0f, 0}, {56, 56}, popup.color_NodeBlack);
         node.raycastTarget = false;
+        node.box.radius = 28;
+        node.box.gradient = 0.25f;
         popup.listNodeProccess.emplace_back(node);
     }
 
@@ -126,7 +123,8 @@ engine::GameObject& BuildPopupEndGame(engine::World& world) {
                                         .size = {720, 180},
                                         .color = palette::kOrange,
                                         .fontSize = 0,
-                                        .onClick = Call(popup, &Popup_EndGame::Btn_MultiReward)});
+                                        .onClick = Call(popup, &Popup_EndGame::Btn_MultiReward),
+                                        .style = ButtonStyle::Primary});
     MakeLabel(world, multi.transform(),
               {.name = "Times",
                .text = "x5",
@@ -152,7 +150,8 @@ engine::GameObject& BuildPopupEndGame(engine::World& world) {
                                        .size = {620, 150},
                                        .color = palette::kTeal,
                                        .fontSize = 70,
-                                       .onClick = Call(popup, &Popup_EndGame::Btn_Next)});
+                                       .onClick = Call(popup, &Popup_EndGame::Btn_Next),
+                                       .icon = "play"});
     popup.obj_BtnTouchToContinue = RefOf(next);
     MakeButton(world, winGroup,
                {.name = "BtnHome",
@@ -161,20 +160,21 @@ engine::GameObject& BuildPopupEndGame(engine::World& world) {
                 .size = {400, 120},
                 .color = palette::kGrey,
                 .fontSize = 58,
-                .onClick = Call(popup, &Popup_EndGame::Btn_Home)});
+                .onClick = Call(popup, &Popup_EndGame::Btn_Home),
+                .icon = "home"});
 
     // After a loss: skip by video, retry and home.
     engine::Transform& failGroup = MakeGroup(world, "BtnFail", panel);
     popup.obj_BtnFail = engine::Ref<engine::GameObject>(failGroup.gameObject());
-    engine::Button& skip =
-        MakeButton(world, failGroup,
-                   {.name = "BtnNextDay",
-                    .caption = "",
-                    .at = {0, -120},
-                    .size = {720, 180},
-                    .color = palette::kOrange,
-                    .fontSize = 0,
-                    .onClick = Call(popup, &Popup_EndGame::Btn_ContinueNextDay)});
+    engine::Button& skip = MakeButton(world, failGroup,
+                                      {.name = "BtnNextDay",
+                                       .caption = "",
+                                       .at = {0, -120},
+                                       .size = {720, 180},
+                                       .color = palette::kOrange,
+                                       .fontSize = 0,
+                                       .onClick = Call(popup, &Popup_EndGame::Btn_ContinueNextDay),
+                                       .style = ButtonStyle::Primary});
     popup.txt_NextDay = MakeLabel(world, skip.transform(),
                                   {.name = "Caption",
                                    .text = "NEXT DAY",
@@ -191,7 +191,8 @@ engine::GameObject& BuildPopupEndGame(engine::World& world) {
                                         .size = {620, 150},
                                         .color = palette::kPink,
                                         .fontSize = 70,
-                                        .onClick = Call(popup, &Popup_EndGame::Btn_Restart)});
+                                        .onClick = Call(popup, &Popup_EndGame::Btn_Restart),
+                                        .icon = "replay"});
     popup.obj_BtnRetry = RefOf(retry);
     MakeButton(world, failGroup,
                {.name = "BtnHomeFail",
@@ -200,7 +201,8 @@ engine::GameObject& BuildPopupEndGame(engine::World& world) {
                 .size = {400, 120},
                 .color = palette::kGrey,
                 .fontSize = 58,
-                .onClick = Call(popup, &Popup_EndGame::Btn_Home)});
+                .onClick = Call(popup, &Popup_EndGame::Btn_Home),
+                .icon = "home"});
     return root.gameObject();
 }
 
@@ -224,9 +226,13 @@ engine::GameObject& BuildPopupRevive(engine::World& world) {
     engine::Image& clock =
         ui::CreateImage(world, "Clock", panel, {0, 190}, {320, 320}, palette::kPink);
     clock.raycastTarget = false;
+    clock.box.radius = 160;
+    clock.box.gradient = 0.3f;
+    clock.box.shadow = 20;
     engine::Image& face = ui::CreateImage(world, "Face", clock.transform(), {0, 0}, {280, 280},
                                           {0.1f, 0.1f, 0.16f, 1});
     face.raycastTarget = false;
+    face.box.radius = 140;
     popup.txt_Time = MakeLabel(world, face.transform(),
                                {.name = "Time",
                                 .text = "3",
@@ -250,7 +256,9 @@ engine::GameObject& BuildPopupRevive(engine::World& world) {
                                          .size = {660, 180},
                                          .color = palette::kGreen,
                                          .fontSize = 84,
-                                         .onClick = Call(popup, &Popup_Revive::Btn_ReviveByAds)});
+                                         .onClick = Call(popup, &Popup_Revive::Btn_ReviveByAds),
+                                         .icon = "heart",
+                                         .style = ButtonStyle::Primary});
     AddAdBadge(world, revive);
     popup.image_ButtonFree = engine::Ref<engine::Image>(*revive.GetComponent<engine::Image>());
     popup.color_Ready = palette::kGreen;

@@ -6,6 +6,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/scene_registry.h"
 #include "platform/ui/image.h"
+#include "platform/ui/svg_icon.h"
 #include "platform/ui/ui_factory.h"
 #include "shell/settings/popup_offer.h"
 #include "shell/settings/popup_rate.h"
@@ -27,7 +28,9 @@ engine::Ref<engine::GameObject> RefOf(engine::Behaviour& part) {
 
 // A 0..100 whole-number slider whose changes call `changed`.
 engine::Slider& MakeVolume(engine::World& world, engine::Transform& panel, const char* name,
-                           const char* caption, float y, std::function<void()> changed) {
+                           const char* caption, const char* icon, float y,
+                           std::function<void()> changed) {
+    MakeIcon(world, panel, icon, {-395, y}, 72);
     MakeLabel(world, panel,
               {.name = std::string(name) + "Label",
                .text = caption,
@@ -37,6 +40,18 @@ engine::Slider& MakeVolume(engine::World& world, engine::Transform& panel, const
                .color = palette::kWhite,
                .bold = true});
     engine::Slider& slider = ui::CreateSlider(world, name, panel, {140, y}, {460, 60});
+    // A rounded track, a rounded fill and a round knob.
+    if (auto* track = slider.GetComponent<engine::Image>()) {
+        track->box.radius = 30;
+    }
+    for (engine::RectTransform* part : {slider.fillRect.Get(), slider.handleRect.Get()}) {
+        if (part == nullptr) continue;
+        if (auto* image = part->GetComponent<engine::Image>()) {
+            image->box.radius = 40;
+            image->box.gradient = 0.2f;
+            if (part == slider.handleRect.Get()) image->box.shadow = 8;
+        }
+    }
     slider.SetRange(0, 100);
     slider.SetWholeNumbers(true);
     slider.onValueChanged.AddListener([changed = std::move(changed)](float) { changed(); });
@@ -225,11 +240,14 @@ engine::GameObject& BuildPopupSettings(engine::World& world) {
                .color = palette::kWhite,
                .bold = true});
 
-    popup.slider_Music = engine::Ref<engine::Slider>(MakeVolume(
-        world, panel, "SliderMusic", "Music", 160, Call(popup, &Popup_Settings::BtnReloadMusic)));
-    popup.slider_Sound = engine::Ref<engine::Slider>(MakeVolume(
-        world, panel, "SliderSound", "Sound", 20, Call(popup, &Popup_Settings::BtnReloadSound)));
+    popup.slider_Music =
+        engine::Ref<engine::Slider>(MakeVolume(world, panel, "SliderMusic", "Music", "music_on",
+                                               160, Call(popup, &Popup_Settings::BtnReloadMusic)));
+    popup.slider_Sound =
+        engine::Ref<engine::Slider>(MakeVolume(world, panel, "SliderSound", "Sound", "sound_on", 20,
+                                               Call(popup, &Popup_Settings::BtnReloadSound)));
 
+    MakeIcon(world, panel, "vibration", {-395, -120}, 72);
     MakeLabel(world, panel,
               {.name = "VibrationLabel",
                .text = "Vibration",
@@ -249,6 +267,7 @@ engine::GameObject& BuildPopupSettings(engine::World& world) {
     engine::Image& on = ui::CreateImage(world, "VibrationOn", vibration.transform(), {0, 0},
                                         {300, 110}, palette::kGreen);
     on.raycastTarget = false;
+    StyleButton(on, ButtonStyle::Secondary);
     MakeLabel(world, on.transform(),
               {.name = "Label",
                .text = "ON",
@@ -260,6 +279,7 @@ engine::GameObject& BuildPopupSettings(engine::World& world) {
     engine::Image& off = ui::CreateImage(world, "VibrationOff", vibration.transform(), {0, 0},
                                          {300, 110}, palette::kGrey);
     off.raycastTarget = false;
+    StyleButton(off, ButtonStyle::Secondary);
     MakeLabel(world, off.transform(),
               {.name = "Label",
                .text = "OFF",

@@ -78,7 +78,27 @@ TEST_F(HomeTest, GoldLabelFollowsChangesWhileTheHomeLives) {
     saved.gold = 100;
     LaunchToHome();
     DataManager::ins->ChangeGold(250, "test", false);
+    // A rise rolls the counter up while coins fly to it, then the counter holds the balance and
+    // the coins are gone.
+    auto flyingCoins = [this] {
+        int coins = 0;
+        for (auto* child : HomeForm()->transform().children())
+            coins += child->gameObject().name() == "Icon_coin";
+        return coins;
+    };
+    EXPECT_GT(flyingCoins(), 0);
+    Run(0.3);
+    const int midway = std::stoi(HomeForm()->txt_Gold->text);
+    EXPECT_GT(midway, 100);
+    EXPECT_LT(midway, 350);
+    Run(1.5);
     EXPECT_EQ(HomeForm()->txt_Gold->text, "350");
+    EXPECT_EQ(flyingCoins(), 0);
+    // A fall shows at once.
+    DataManager::ins->ChangeGold(-50, "test", false);
+    EXPECT_EQ(HomeForm()->txt_Gold->text, "300");
+    DataManager::ins->ChangeGold(50, "test", false);
+    Run(1.5);
     EXPECT_TRUE(static_cast<bool>(Hooks().goldChanged));
     SceneManager::ins->ChangeForm(NameOf(MiniGame::TugOfWar_Reskin), 0.0f);
     Run(0.3);
