@@ -148,8 +148,13 @@ int main(int argc, char** argv) {
     if (options.autoplay || parsed.pilotGiven)
         pilot = parsed.careless ? game::Pilot::Careless : game::Pilot::Autopilot;
     app::RegisterGameScenes(engine, pilot);
-    // A windowed game makes the mini-games' pictures it is missing by running itself again.
+    // A windowed game makes the mini-games' pictures it is missing by running itself again (a
+    // page in a browser cannot start a program: the web build goes without them).
+#if defined(__EMSCRIPTEN__)
+    game::DemoPictureMaker::makeMissing = false;
+#else
     game::DemoPictureMaker::makeMissing = !options.headless && options.screenshotPath.empty();
+#endif
     app::InstallAutoplay(engine, options);
     if (!parsed.recordFile.empty()) {
         std::string why;

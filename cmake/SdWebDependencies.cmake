@@ -11,9 +11,11 @@ endif()
 # The C++ library shims of the web toolchain (<coroutine>, std::bit_cast, float <charconv>),
 # searched before the toolchain's own headers.
 add_compile_options(-isystem ${PROJECT_SOURCE_DIR}/platform/web/std -Wno-deprecated-experimental-coroutine)
-# Exceptions are caught where files are parsed (a damaged save must not end the game).
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+# Exceptions are caught where files are parsed (a damaged save must not end the game). They are
+# WebAssembly's own exceptions: the default JavaScript-based ones route every call that may throw
+# through a JavaScript wrapper, which made the whole game about twice as slow as native.
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions)
 
 set(sd_web_include ${CMAKE_BINARY_DIR}/web-include)
 file(MAKE_DIRECTORY ${sd_web_include})

@@ -1,7 +1,7 @@
 #pragma once
 // Where IconLibrary's pictures come from. The native game draws each icon's SVG at the size it is
 // shown (svg_raster.cpp); the web build, which has no SVG renderer, loads the PNG that the build
-// drew from the same SVG at the nearest size at or above it (png_icons.cpp).
+// drew from the same SVG at the nearest size at or above it (png_icons.h).
 
 #include <cstdint>
 #include <filesystem>

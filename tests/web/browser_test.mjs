@@ -43,10 +43,11 @@ page.on('console', (m) => lines.push(m.text()));
 page.on('pageerror', (e) => lines.push('pageerror: ' + e.message));
 page.on('crash', () => console.log('the page crashed:\n' + lines.slice(-40).join('\n')));
 
-let failed = false;
+let passed = 0, failedCount = 0;
 const check = (ok, what) => {
   console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
-  if (!ok) failed = true;
+  if (ok) passed++;
+  else failedCount++;
 };
 const sleep = (ms) => new Promise((ok) => setTimeout(ok, ms));
 // Where the game shows a button, in CSS pixels (null when it is not on screen).
@@ -115,6 +116,9 @@ check(played, 'the first level started');
 await sleep(4000);
 await page.screenshot({ path: shot });
 console.log(`screenshot ${shot}`);
+// The icons come from the PNGs the build drew; one that cannot be read logs an error naming it.
+const iconErrors = lines.filter((l) => l.includes('icon "'));
+check(iconErrors.length === 0, `every icon shown so far was loaded (${iconErrors.slice(0, 3).join('; ') || 'no icon error'})`);
 // The mini-game's autopilot plays; the end popup's button shows when the level is over.
 const end = await tapWhenShown(['BtnContinue', 'BtnNext', 'BtnRetry', 'BtnLoseIt'], 240);
 check(end !== null, `the first level ended (${end})`);
@@ -149,7 +153,8 @@ check(reloaded !== null && reloaded.winMiniGameCount === played1.winMiniGameCoun
 check(await locate('Char1') === null || (await sleep(3000), await locate('Char1')) === null,
       'no first-launch character choice after the reload');
 console.log(`whole run ${((Date.now() - started) / 1000).toFixed(1)} s`);
-if (failed) console.log(lines.slice(-40).join('\n'));
+if (failedCount > 0) console.log(lines.slice(-40).join('\n'));
 await browser.close();
 server.close();
-process.exit(failed ? 1 : 0);
+console.log(`browser: ${passed} passed, ${failedCount} failed`);
+process.exit(failedCount > 0 ? 1 : 0);
