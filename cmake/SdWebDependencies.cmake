@@ -14,8 +14,17 @@ add_compile_options(-isystem ${PROJECT_SOURCE_DIR}/platform/web/std -Wno-depreca
 # Exceptions are caught where files are parsed (a damaged save must not end the game). They are
 # WebAssembly's own exceptions: the default JavaScript-based ones route every call that may throw
 # through a JavaScript wrapper, which made the whole game about twice as slow as native.
-add_compile_options(-fwasm-exceptions)
-add_link_options(-fwasm-exceptions)
+# SD_WEB_EXCEPTIONS=js brings the JavaScript ones back, for a browser without WebAssembly
+# exceptions.
+set(SD_WEB_EXCEPTIONS "wasm" CACHE STRING "How the web build throws: wasm (fast) or js (slow)")
+set_property(CACHE SD_WEB_EXCEPTIONS PROPERTY STRINGS wasm js)
+if(SD_WEB_EXCEPTIONS STREQUAL "js")
+  add_compile_options(-fexceptions)
+  add_link_options(-fexceptions)
+else()
+  add_compile_options(-fwasm-exceptions)
+  add_link_options(-fwasm-exceptions)
+endif()
 
 set(sd_web_include ${CMAKE_BINARY_DIR}/web-include)
 file(MAKE_DIRECTORY ${sd_web_include})
