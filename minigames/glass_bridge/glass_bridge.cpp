@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "common/humanoid_setup.h"
 #include "minigames/glass_bridge/glass_events.h"
 #include "minigames/glass_bridge/glass_rules.h"
 #include "minigames/glass_bridge/glass_sound.h"
@@ -28,14 +29,7 @@ using engine::Vec4;
 engine::GameObject& Solid(engine::World& world, const std::string& name, engine::Transform* parent,
                           engine::PrimitiveType type, Vec3 at, Vec3 scale, Vec4 color,
                           Vec4 emission = {0, 0, 0, 0}) {
-    engine::GameObject& o = world.CreateObject(name, parent);
-    o.transform().SetLocalPosition(at);
-    o.transform().SetLocalScale(scale);
-    engine::Material material;
-    material.color = color;
-    material.emission = emission;
-    o.AddComponent<engine::MeshRenderer>(engine::Mesh::Primitive(type), material);
-    return o;
+    return game::MakeSolid(world, name, parent, type, at, scale, color, emission);
 }
 
 void SetLook(engine::GameObject* pane, Vec4 color, Vec4 emission) {
