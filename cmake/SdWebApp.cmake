@@ -30,10 +30,12 @@ endfunction()
 function(sd_web_app target)
   # When the browser's frame loop takes over, emscripten leaves main() by throwing a JavaScript
   # exception; WebAssembly exceptions would run main()'s destructors on the way out (the engine's
-  # among them) and the page would go on drawing a destroyed game. main.cpp is built without
-  # exceptions, so its frame has nothing to clean up and its objects live as long as the page.
-  set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/main.cpp PROPERTIES
-    COMPILE_OPTIONS "-fno-exceptions")
+  # among them) and the page would go on drawing a destroyed game. With them, main.cpp is built
+  # without exceptions, so its frame has nothing to clean up and its objects live on.
+  if(SD_WEB_EXCEPTIONS STREQUAL "wasm")
+    set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/main.cpp PROPERTIES
+      COMPILE_OPTIONS "-fno-exceptions")
+  endif()
   set(web_dir ${PROJECT_BINARY_DIR}/web)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${web_dir} SUFFIX ".js")
   set(fonts_from /usr/share/fonts/truetype/dejavu)

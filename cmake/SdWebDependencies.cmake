@@ -11,19 +11,19 @@ endif()
 # The C++ library shims of the web toolchain (<coroutine>, std::bit_cast, float <charconv>),
 # searched before the toolchain's own headers.
 add_compile_options(-isystem ${PROJECT_SOURCE_DIR}/platform/web/std -Wno-deprecated-experimental-coroutine)
-# Exceptions are caught where files are parsed (a damaged save must not end the game). They are
-# WebAssembly's own exceptions: the default JavaScript-based ones route every call that may throw
-# through a JavaScript wrapper, which made the whole game about twice as slow as native.
-# SD_WEB_EXCEPTIONS=js brings the JavaScript ones back, for a browser without WebAssembly
-# exceptions.
-set(SD_WEB_EXCEPTIONS "wasm" CACHE STRING "How the web build throws: wasm (fast) or js (slow)")
-set_property(CACHE SD_WEB_EXCEPTIONS PROPERTY STRINGS wasm js)
-if(SD_WEB_EXCEPTIONS STREQUAL "js")
-  add_compile_options(-fexceptions)
-  add_link_options(-fexceptions)
-else()
+# Exceptions are caught where files are parsed (a damaged save must not end the game). By
+# default they are emscripten's JavaScript-based ones; SD_WEB_EXCEPTIONS=wasm uses WebAssembly's
+# own, which makes the module 0.43 MB smaller (60 kB gzipped) but no faster in node (within the
+# noise of four interleaved runs), and needs care with coroutines: clang 14 crashes splitting
+# some of them under WebAssembly exceptions (docs/web.md).
+set(SD_WEB_EXCEPTIONS "js" CACHE STRING "How the web build throws: js or wasm")
+set_property(CACHE SD_WEB_EXCEPTIONS PROPERTY STRINGS js wasm)
+if(SD_WEB_EXCEPTIONS STREQUAL "wasm")
   add_compile_options(-fwasm-exceptions)
   add_link_options(-fwasm-exceptions)
+else()
+  add_compile_options(-fexceptions)
+  add_link_options(-fexceptions)
 endif()
 
 set(sd_web_include ${CMAKE_BINARY_DIR}/web-include)

@@ -138,8 +138,8 @@ void ManageGlassObj::Hint() {
 engine::Routine ManageGlassObj::Blink(engine::Ref<engine::GameObject> pane) {
     co_await engine::NextFrame{};
     // Even steps show the hint, odd ones the pane's own look; the hint shows at least once.
-    // (One wait per step at the loop's end: the web build's compiler cannot split this coroutine
-    // when the first look is set before the loop.)
+    // (One wait at the end of each step: with WebAssembly exceptions the web build's compiler
+    // cannot split this coroutine when the first look is set before the loop.)
     const int steps = std::max(1, hintBlinks);
     for (int i = 0; i < steps; ++i) {
         if (i % 2 == 0) {
