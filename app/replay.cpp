@@ -219,7 +219,9 @@ bool ReadEntry(const json& j, Replay& replay, std::string& why) {
             e.input.kind = *kind;
             e.input.frame = frame;
             e.input.down = j.value("down", false);
-            e.input.code = j.value("code", 0);
+            // A finger's number is its "id"; keys and buttons carry a "code".
+            e.input.code =
+                *kind == engine::InputEvent::Kind::Finger ? j.value("id", 0) : j.value("code", 0);
             e.input.position = {j.value("x", 0.0f), j.value("y", 0.0f)};
             replay.entries.push_back(e);
         } else if (j.contains("app")) {

@@ -197,27 +197,24 @@ TEST_P(MiniGameReplayTest, ReplaysToTheSameLevelSaveAndEvents) {
     EXPECT_EQ(Events(replayed), Events(played));
 }
 
-// The careless team-up player is left out: its run does not end (an ad stays over the revive
-// popup), with or without a recording.
-INSTANTIATE_TEST_SUITE_P(EveryMiniGame, MiniGameReplayTest,
-                         ::testing::Values(MiniGameRun{"RedLightGreenLight_reskin", "autopilot"},
-                                           MiniGameRun{"RedLightGreenLight_reskin", "careless"},
-                                           MiniGameRun{"TugOfWar_Reskin", "autopilot"},
-                                           MiniGameRun{"TugOfWar_Reskin", "careless"},
-                                           MiniGameRun{"Tachkeo_reskin", "autopilot"},
-                                           MiniGameRun{"Tachkeo_reskin", "careless"},
-                                           MiniGameRun{"MoveStopMove_ios", "autopilot"},
-                                           MiniGameRun{"MoveStopMove_ios", "careless"},
-                                           MiniGameRun{"CraftRunner_ios", "autopilot"},
-                                           MiniGameRun{"CraftRunner_ios", "careless"},
-                                           MiniGameRun{"GlassGameAddAsset_reskin", "autopilot"},
-                                           MiniGameRun{"GlassGameAddAsset_reskin", "careless"},
-                                           MiniGameRun{"SutDat_Reskin", "autopilot"},
-                                           MiniGameRun{"SutDat_Reskin", "careless"},
-                                           MiniGameRun{"Scene_TeamUp1", "autopilot"}),
-                         [](const ::testing::TestParamInfo<MiniGameRun>& info) {
-                             return std::string(info.param.scene) + "_" + info.param.pilot;
-                         });
+// The careless players hold the screen while the shell's autoplay taps the popups with a
+// second finger: the replay must give each finger its own number.
+INSTANTIATE_TEST_SUITE_P(
+    EveryMiniGame, MiniGameReplayTest,
+    ::testing::Values(
+        MiniGameRun{"RedLightGreenLight_reskin", "autopilot"},
+        MiniGameRun{"RedLightGreenLight_reskin", "careless"},
+        MiniGameRun{"TugOfWar_Reskin", "autopilot"}, MiniGameRun{"TugOfWar_Reskin", "careless"},
+        MiniGameRun{"Tachkeo_reskin", "autopilot"}, MiniGameRun{"Tachkeo_reskin", "careless"},
+        MiniGameRun{"MoveStopMove_ios", "autopilot"}, MiniGameRun{"MoveStopMove_ios", "careless"},
+        MiniGameRun{"CraftRunner_ios", "autopilot"}, MiniGameRun{"CraftRunner_ios", "careless"},
+        MiniGameRun{"GlassGameAddAsset_reskin", "autopilot"},
+        MiniGameRun{"GlassGameAddAsset_reskin", "careless"},
+        MiniGameRun{"SutDat_Reskin", "autopilot"}, MiniGameRun{"SutDat_Reskin", "careless"},
+        MiniGameRun{"Scene_TeamUp1", "autopilot"}, MiniGameRun{"Scene_TeamUp1", "careless"}),
+    [](const ::testing::TestParamInfo<MiniGameRun>& info) {
+        return std::string(info.param.scene) + "_" + info.param.pilot;
+    });
 
 // The session closing the game (SIGTERM) or Ctrl-C (SIGINT) ends the run as the close button
 // does: a clean exit, the recording's end line written, and a replay of it that plays.
