@@ -152,15 +152,21 @@ int main(int argc, char** argv) {
     engine::Preferences::Install(engine, std::move(*store));
     app::InstallSubsystems(engine, options);
     game::Pilot pilot = game::Pilot::Person;
-    if (autoplayed) {
+    // --pilot alone: the mini-games play themselves while a person drives the screens between.
+    if (autoplayed || (parsed.pilotGiven && !replay)) {
         const bool careless = replay ? replay->header.careless : parsed.careless;
         pilot = careless ? game::Pilot::Careless : game::Pilot::Autopilot;
     }
     // A replay of an autoplay runs its pilots again, muted: the recording holds their presses.
     if (replay && autoplayed) app::MutePilots(engine);
     app::RegisterGameScenes(engine, pilot);
-    // A windowed game makes the mini-games' pictures it is missing by running itself again.
+    // A windowed game makes the mini-games' pictures it is missing by running itself again (a
+    // page in a browser cannot start a program: the web build goes without them).
+#if defined(__EMSCRIPTEN__)
+    game::DemoPictureMaker::makeMissing = false;
+#else
     game::DemoPictureMaker::makeMissing = !options.headless && options.screenshotPath.empty();
+#endif
     app::InstallAutoplay(engine, options);
     app::Replayer* replayer = nullptr;
     if (replay) {

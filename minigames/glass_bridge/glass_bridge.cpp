@@ -1,5 +1,6 @@
 #include "minigames/glass_bridge/glass_bridge.h"
 
+#include <algorithm>
 #include <string>
 
 #include <fmt/format.h>
@@ -136,16 +137,18 @@ void ManageGlassObj::Hint() {
 
 engine::Routine ManageGlassObj::Blink(engine::Ref<engine::GameObject> pane) {
     co_await engine::NextFrame{};
-    SetLook(pane.Get(), hintMat, hintEmission);
-    for (int i = 1; i < hintBlinks; ++i) {
-        co_await engine::WaitForSeconds{hintStep};
-        if (i % 2 == 1) {
-            SetLook(pane.Get(), matFlor, emission);
-        } else {
+    // Even steps show the hint, odd ones the pane's own look; the hint shows at least once.
+    // (One wait at the end of each step: with WebAssembly exceptions the web build's compiler
+    // cannot split this coroutine when the first look is set before the loop.)
+    const int steps = std::max(1, hintBlinks);
+    for (int i = 0; i < steps; ++i) {
+        if (i % 2 == 0) {
             SetLook(pane.Get(), hintMat, hintEmission);
+        } else {
+            SetLook(pane.Get(), matFlor, emission);
         }
+        co_await engine::WaitForSeconds{hintStep};
     }
-    co_await engine::WaitForSeconds{hintStep};
     // The blinking ends on the holding pane's own look, which it had before the hint.
     SetLook(pane.Get(), matFlor, emission);
     hinting = false;
