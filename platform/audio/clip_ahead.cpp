@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/audio/synth.h"
+#include "platform/core/background_task.h"
 
 namespace engine {
 
@@ -13,9 +14,8 @@ ClipAhead GameClipAhead(std::string_view name) {
     static std::map<std::string, ClipAhead, std::less<>> clips;
     const std::lock_guard<std::mutex> lock(mutex);
     if (const auto it = clips.find(name); it != clips.end()) return it->second;
-    ClipAhead clip = std::async(std::launch::async, [key = std::string(name)] {
-                         return MakeGameClip(key);
-                     }).share();
+    ClipAhead clip =
+        RunInBackground([key = std::string(name)] { return MakeGameClip(key); }).share();
     clips.emplace(std::string(name), clip);
     return clip;
 }

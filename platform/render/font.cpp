@@ -8,6 +8,7 @@
 #include <future>
 #include <iterator>
 
+#include "platform/core/background_task.h"
 #include "platform/core/log.h"
 
 namespace engine {
@@ -103,15 +104,14 @@ void Font::Prefetch() {
     for (int slot = 0; slot < 2; ++slot) {
         if (cache.tried[slot] || cache.baking[slot].valid()) continue;
         std::string path = slot == 1 ? FontSettings::boldPath() : FontSettings::path();
-        cache.baking[slot] =
-            std::async(std::launch::async, [path = std::move(path)] { return Load(path); });
+        cache.baking[slot] = RunInBackground([path = std::move(path)] { return Load(path); });
     }
 }
 
 void Font::ResetCache() {
     Cache& cache = FontCache();
     for (int i = 0; i < 2; ++i) {
-        if (cache.baking[i].valid()) cache.baking[i].get();  // a bake of the old paths
+        cache.baking[i] = {};  // a bake of the old paths (waits for one still running)
         cache.fonts[i].reset();
         cache.tried[i] = false;
     }
