@@ -140,7 +140,11 @@ void Autoplay::Record(bool won, const std::string& miniGame) {
     Level level{static_cast<int>(levels_.size()) + 1, miniGame, won};
     levels_.push_back(level);
     lastProgress_ = Now();
-    print("level " + std::to_string(level.number) + " " + miniGame + " " + (won ? "win" : "loss"));
+    if (print) {
+        print("level " + std::to_string(level.number) + " " + miniGame + " " +
+              (won ? "win" : "loss"));
+    }
+    if (onLevel) onLevel(level);
     const std::optional<int> limit = settings_.scene.empty() ? settings_.levels : 1;
     if (limit && static_cast<int>(levels_.size()) >= *limit) Finish("");
 }
@@ -150,10 +154,10 @@ void Autoplay::Finish(const std::string& why) {
     finished_ = true;
     failed_ = !why.empty();
     if (!why.empty()) {
-        print("autoplay: " + why);
+        if (print) print("autoplay: " + why);
         engine::Log::Error("autoplay: {}", why);
     }
-    print("result: " + std::to_string(won()) + "/" + std::to_string(levels_.size()));
+    if (print) print("result: " + std::to_string(won()) + "/" + std::to_string(levels_.size()));
     engine_.RequestQuit();
 }
 
@@ -269,6 +273,15 @@ void InstallLevelReporter(engine::Engine& engine, const engine::RunOptions& opti
     settings.levels = options.levels;
     settings.scene = options.scene;
     Autoplay::Install(engine, std::move(settings));
+}
+
+Autoplay& InstallLevelWatcher(engine::Engine& engine) {
+    if (Autoplay* existing = engine.Get<Autoplay>()) return *existing;
+    AutoplaySettings settings;
+    settings.role = AutoplayRole::Observe;
+    Autoplay& watcher = Autoplay::Install(engine, std::move(settings));
+    watcher.print = nullptr;
+    return watcher;
 }
 
 void InstallAutoplay(engine::Engine& engine, const engine::RunOptions& options) {

@@ -64,8 +64,10 @@ class Autoplay : public engine::Subsystem {
     // True when the run ended without playing what was asked (an unknown mini-game, a stall).
     bool failed() const { return failed_; }
 
-    // Where the lines go (standard output by default).
+    // Where the lines go (standard output by default; empty: nowhere).
     std::function<void(const std::string&)> print;
+    // Told of each level's result as it is seen (the frame its end popup shows).
+    std::function<void(const Level&)> onLevel;
 
     // The player's step, run once a frame.
     void Step();
@@ -104,6 +106,11 @@ class Autoplay : public engine::Subsystem {
 // observer that only reports the levels), with the run's level limits.
 void InstallLevelReporter(engine::Engine& engine, const engine::RunOptions& options,
                           AutoplayRole role);
+
+// A silent observer that only tells `onLevel` of each level's end, with no limits: a person's
+// run that keeps its recording for "Save last game replay". Returns the player already there
+// instead when there is one (its lines and limits stay).
+Autoplay& InstallLevelWatcher(engine::Engine& engine);
 
 // Installs the player when options.autoplay is set (else does nothing). Call it after the
 // engine's subsystems are installed and before the first frame.

@@ -103,10 +103,12 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
     auto* levelsOption =
         cli.add_option("--levels", levels, "With --autoplay: stop after N levels (1 or more)");
     std::string pilot = "autopilot";
-    cli.add_option("--pilot", pilot,
-                   "With --autoplay: who plays the mini-games, 'autopilot' (default) or "
-                   "'careless' (a player who loses)")
-        ->check(CLI::IsMember({"autopilot", "careless"}));
+    auto* pilotOption =
+        cli.add_option("--pilot", pilot,
+                       "Who plays the mini-games, 'autopilot' (default with --autoplay) or "
+                       "'careless' (a player who loses); without --autoplay the person still "
+                       "drives the screens between the levels")
+            ->check(CLI::IsMember({"autopilot", "careless"}));
     cli.add_flag("--monkey", parsed.monkey,
                  "Random touches, drags and back presses from --seed (with --frames or --seconds)")
         ->excludes("--autoplay");
@@ -155,6 +157,7 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
         return fail("--screenshot needs a file name");
     }
     parsed.careless = pilot == "careless";
+    parsed.pilotGiven = pilotOption->count() > 0;
     o.dataDir = dataDir.empty() ? DefaultDataDir() : std::filesystem::path(dataDir);
     return parsed;
 }

@@ -18,6 +18,7 @@ struct ParsedCommandLine {
     bool dataDirGiven = false;     // --data-dir was on the command line
     bool monkey = false;           // --monkey: random gestures (app/monkey.h)
     bool careless = false;         // --pilot careless: the mini-games' careless players play
+    bool pilotGiven = false;       // --pilot was on the command line
 };
 
 ParsedCommandLine ParseCommandLine(int argc, char** argv);

@@ -8,12 +8,14 @@
 #include "platform/anim/humanoid_poses.h"
 #include "platform/anim/tween_manager.h"
 #include "platform/audio/audio_system.h"
+#include "platform/audio/clip_ahead.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
 #include "platform/input/input_system.h"
 #include "platform/input/scripted_input.h"
 #include "platform/nav/nav_mesh_system.h"
 #include "platform/physics/physics_world.h"
+#include "platform/render/font.h"
 #include "platform/render/renderer.h"
 #include "platform/services/services.h"
 #include "platform/ui/ui_system.h"
@@ -32,6 +34,10 @@ class AudioPauser : public engine::Behaviour {
 }  // namespace
 
 void InstallSubsystems(engine::Engine& engine, const engine::RunOptions& options) {
+    // The glyph atlases bake and the first screen's music renders on worker threads while the
+    // rest starts up.
+    if (!options.headless) engine::Font::Prefetch();
+    engine::GameClipAhead("music_home");
     engine::InputSystem::Install(engine);
     engine::ScriptedInput::Install(engine);
     const bool noWindow = options.headless || !options.screenshotPath.empty();

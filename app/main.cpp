@@ -12,17 +12,19 @@
 #include "app/exit_codes.h"
 #include "app/game_scenes.h"
 #include "app/monkey.h"
+#include "app/quit_signal.h"
 #include "app/replay.h"
 #include "app/save_notice.h"
 #include "app/screenshots.h"
-#include "shell/demo_pictures.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/wall_clock.h"
 #include "platform/storage/folder_lock.h"
 #include "platform/storage/player_prefs.h"
+#include "shell/core/debug_tools.h"
 #include "shell/core/game_enums.h"
+#include "shell/demo_pictures.h"
 
 namespace {
 
@@ -124,14 +126,20 @@ int main(int argc, char** argv) {
         return app::kExitFailed;
     }
 
-    // A recording starts from the data folder as it is now; the calendar stands still at this
-    // moment in both the recording and its replay.
+    // The run's recording: into a file with --record, and kept in memory while the debug tools
+    // are on, for "Save last game replay" (a replay's too: it is a run like any other). It
+    // starts from the data folder as it is now; the calendar reads the header's time until the
+    // recorder reads and keeps it itself.
+    const bool journal = game::debug_tools::Enabled();
+    const bool recording = !parsed.recordFile.empty() || journal;
+    // A replay of an autoplay is still one (its presses come from the recording).
+    const bool autoplayed = options.autoplay || (replay && replay->header.autoplay);
     app::ReplayHeader header;
-    if (!parsed.recordFile.empty()) {
+    if (recording) {
         header.version = app::Version();
         header.seed = options.seed;
-        header.autoplay = options.autoplay;
-        header.careless = parsed.careless;
+        header.autoplay = autoplayed;
+        header.careless = replay ? replay->header.careless : parsed.careless;
         header.scene = options.scene;
         header.levels = options.levels;
         header.clock = engine::WallClock::Now();
@@ -144,35 +152,73 @@ int main(int argc, char** argv) {
     engine::Preferences::Install(engine, std::move(*store));
     app::InstallSubsystems(engine, options);
     game::Pilot pilot = game::Pilot::Person;
-    if (options.autoplay) pilot = parsed.careless ? game::Pilot::Careless : game::Pilot::Autopilot;
+    // --pilot alone: the mini-games play themselves while a person drives the screens between.
+    if (autoplayed || (parsed.pilotGiven && !replay)) {
+        const bool careless = replay ? replay->header.careless : parsed.careless;
+        pilot = careless ? game::Pilot::Careless : game::Pilot::Autopilot;
+    }
+    // A replay of an autoplay runs its pilots again, muted: the recording holds their presses.
+    if (replay && autoplayed) app::MutePilots(engine);
     app::RegisterGameScenes(engine, pilot);
-    // A windowed game makes the mini-games' pictures it is missing by running itself again.
+    // A windowed game makes the mini-games' pictures it is missing by running itself again (a
+    // page in a browser cannot start a program: the web build goes without them).
+#if defined(__EMSCRIPTEN__)
+    game::DemoPictureMaker::makeMissing = false;
+#else
     game::DemoPictureMaker::makeMissing = !options.headless && options.screenshotPath.empty();
+#endif
     app::InstallAutoplay(engine, options);
-    if (!parsed.recordFile.empty()) {
+    app::Replayer* replayer = nullptr;
+    if (replay) {
+        // Ads close as they did in the recorded run, with or without a window.
+        if (replay->header.adsClose) app::SetAdsClose(engine, *replay->header.adsClose);
+        const app::AutoplayRole role =
+            replay->header.autoplay ? app::AutoplayRole::Mirror : app::AutoplayRole::Observe;
+        app::InstallLevelReporter(engine, options, role);
+        replayer = &engine.Emplace<app::Replayer>(engine, std::move(*replay));
+        options.frameStepOf = [replayer](std::int64_t frame) { return replayer->StepOf(frame); };
+    }
+    app::Recorder* recorder = nullptr;
+    if (recording) {
+        header.adsClose = app::AdsCloseThemselves(engine);
         std::string why;
-        if (app::Recorder::Start(engine, parsed.recordFile, header, &why) == nullptr) {
+        app::Recorder::Sinks sinks{.file = parsed.recordFile, .journal = journal};
+        // A replay's recording keeps what the replayed calendar read.
+        if (replayer != nullptr) sinks.calendar = [replayer] { return replayer->Calendar(); };
+        recorder = app::Recorder::Start(engine, header, sinks, &why);
+        if (recorder == nullptr) {
             std::cerr << "survival-days: " << why << "\n";
             return app::kExitFailed;
         }
         // A person's run reports its levels too, so its replay can be compared line by line.
-        if (!options.autoplay)
+        if (!parsed.recordFile.empty() && !options.autoplay)
             app::InstallLevelReporter(engine, options, app::AutoplayRole::Observe);
-    }
-    if (replay) {
-        const app::AutoplayRole role =
-            replay->header.autoplay ? app::AutoplayRole::Mirror : app::AutoplayRole::Observe;
-        app::InstallLevelReporter(engine, options, role);
-        app::Replayer& replayer = engine.Emplace<app::Replayer>(engine, std::move(*replay));
-        options.frameStepOf = [&replayer](std::int64_t frame) { return replayer.StepOf(frame); };
+        if (journal) {
+            app::InstallLevelWatcher(engine).onLevel = [recorder](const app::Autoplay::Level& l) {
+                recorder->LevelEnded(l.miniGame);
+            };
+            // A replay's scratch folder goes at its end: a file saved there would be lost.
+            const bool scratch = replayer != nullptr && !parsed.dataDirGiven;
+            game::debug_tools::SetReplaySaver([recorder, scratch, dataDir = options.dataDir] {
+                if (scratch) {
+                    return game::debug_tools::Outcome{
+                        false,
+                        "Could not save: this replay's folder goes when it ends; replay "
+                        "with --data-dir DIR to keep it"};
+                }
+                const app::SavedReplay saved = recorder->SaveLastLevel(dataDir);
+                return game::debug_tools::Outcome{saved.ok, saved.message};
+            });
+        }
     }
     app::InstallMonkey(engine, parsed.monkey, options);
+    app::QuitOnSignal(engine);
     app::InstallSaveFailureNotice(engine);
 
     // An autoplay of one mini-game still starts the shell, then goes straight into it.
-    const std::string startScene = options.scene.empty() || options.autoplay
-                                       ? std::string(game::kSceneLoading)
-                                       : options.scene;
+    // So does the replay of one: it starts where the recorded run started.
+    const std::string startScene =
+        options.scene.empty() || autoplayed ? std::string(game::kSceneLoading) : options.scene;
     if (!engine.LoadSceneNow(startScene)) {
         std::cerr << "survival-days: unknown scene '" << startScene << "'. Scenes:";
         for (const std::string& name : engine.scenes().Names())
@@ -189,5 +235,6 @@ int main(int argc, char** argv) {
     } else {
         code = engine::RunWindowed(engine, options);
     }
+    game::debug_tools::SetReplaySaver({});
     return FinalExitCode(engine, code);
 }

@@ -69,6 +69,12 @@ std::vector<Shot> Shots() {
     return {
         {.file = "loading_choice.png", .steps = {WaitFor("BtnSelect")}},
         {.file = "home.png", .record = Returning(), .steps = {home}},
+        // A few days in: four contestants, and the balance's coins fallen into the jar (0.12 s
+        // apart) and settled.
+        {.file = "home_jar.png",
+         .record = Returning([](game::GameSave& s) { s.level = 3; }),
+         .steps = {home},
+         .settle = 4.5},
         {.file = "skins.png", .record = Returning(), .steps = {home, Press("Btn_Skin")}},
         {.file = "skins_outfit.png",
          .record = Returning(),

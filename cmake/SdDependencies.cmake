@@ -1,5 +1,11 @@
 # Every third-party library the game builds on, found once here (all from Debian packages).
 
+# The web build has its own (emscripten's, and libraries built from Debian's sources).
+if(EMSCRIPTEN)
+  include(SdWebDependencies)
+  return()
+endif()
+
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(spdlog REQUIRED)

@@ -70,13 +70,20 @@ int DominantAxis(engine::Vec3 v) {
 engine::GameObject& MakeSolid(engine::World& world, std::string name, engine::Transform* parent,
                               engine::PrimitiveType shape, engine::Vec3 position,
                               engine::Vec3 scale, engine::Vec4 color, engine::Vec4 emission) {
-    engine::GameObject& go = world.CreateObject(std::move(name), parent);
-    go.transform().SetLocalPosition(position);
-    go.transform().SetLocalScale(scale);
     engine::Material material;
     material.color = color;
     material.emission = emission;
-    go.AddComponent<engine::MeshRenderer>(engine::Mesh::Primitive(shape), material);
+    return MakeSolid(world, std::move(name), parent, engine::Mesh::Primitive(shape), position,
+                     scale, material);
+}
+
+engine::GameObject& MakeSolid(engine::World& world, std::string name, engine::Transform* parent,
+                              std::shared_ptr<const engine::Mesh> mesh, engine::Vec3 position,
+                              engine::Vec3 scale, const engine::Material& material) {
+    engine::GameObject& go = world.CreateObject(std::move(name), parent);
+    go.transform().SetLocalPosition(position);
+    go.transform().SetLocalScale(scale);
+    go.AddComponent<engine::MeshRenderer>(std::move(mesh), material);
     return go;
 }
 

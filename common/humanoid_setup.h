@@ -2,6 +2,7 @@
 // Glue between the procedural humanoid and the renderer and physics: every rig part gets a mesh
 // of its shape, and a rig can be described as a ragdoll.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,9 +14,11 @@ class HumanoidRig;
 
 namespace engine {
 class GameObject;
+class Mesh;
 class Transform;
 class World;
 enum class PrimitiveType;
+struct Material;
 }  // namespace engine
 
 namespace game {
@@ -26,6 +29,10 @@ engine::GameObject& MakeSolid(engine::World& world, std::string name, engine::Tr
                               engine::PrimitiveType shape, engine::Vec3 position,
                               engine::Vec3 scale, engine::Vec4 color,
                               engine::Vec4 emission = {0, 0, 0, 0});
+// The same with any mesh and a whole material (unlit, transparent, textured...).
+engine::GameObject& MakeSolid(engine::World& world, std::string name, engine::Transform* parent,
+                              std::shared_ptr<const engine::Mesh> mesh, engine::Vec3 position,
+                              engine::Vec3 scale, const engine::Material& material);
 
 // The radius of the blob shadow every humanoid gets with its visuals.
 inline constexpr float kFigureShadowRadius = 0.34f;

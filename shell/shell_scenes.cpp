@@ -1,4 +1,5 @@
 #include "shell/shell_scenes.h"
+#include "common/shirt_number.h"
 #include "common/ui_helpers.h"
 
 #include "ads/app_open_ad_manager.h"
@@ -12,7 +13,6 @@
 #include "platform/core/game_object.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
-#include "platform/render/text3d.h"
 #include "platform/services/service_config.h"
 #include "platform/ui/image.h"
 #include "platform/ui/svg_icon.h"
@@ -55,31 +55,51 @@ class ShowWith : public engine::Behaviour {
 struct StarterFigure {
     const char* name;
     int number;
+    const char* label;  // the number as the shirt prints it
     Vec4 hair;
     engine::HairStyle style;
     Vec4 skin;
     bool woman;
+    bool homePose;  // the home stance, else in-game pose `pose`
+    int pose;
 };
 constexpr StarterFigure kStarters[] = {
+    // Weight on one leg, a hand on the hip.
     {"Figure001",
      1,
+     "001",
      {0.82f, 0.82f, 0.85f, 1},
      engine::HairStyle::Short,
      {0.93f, 0.76f, 0.62f, 1},
-     false},
+     false,
+     true,
+     1},
+    // Hands on the head.
     {"Figure456",
      456,
+     "456",
      {0.10f, 0.08f, 0.07f, 1},
      engine::HairStyle::Short,
      {0.96f, 0.80f, 0.66f, 1},
-     false},
+     false,
+     false,
+     3},
+    // Both hands on the hips.
     {"Figure067",
      67,
+     "067",
      {0.45f, 0.25f, 0.10f, 1},
      engine::HairStyle::Long,
      {0.90f, 0.72f, 0.58f, 1},
-     true},
+     true,
+     false,
+     5},
 };
+
+// The choice camera's distance, and the figures' spacing that puts each behind its card (the
+// cards' centres are 340 of the 1080 reference units apart).
+constexpr float kChoiceDistance = 13.5f;
+constexpr float kChoiceSpacing = 1.74f;
 
 // Camera and figures of the choice: the camera looks down -z, so world -x is screen right; the
 // figures stand where the cards are on a 9:16 screen.
@@ -87,7 +107,7 @@ engine::GameObject& BuildChoiceStage(engine::World& world, engine::GameObject* f
     engine::GameObject& stage = world.CreateObject("ChoiceStage");
     engine::GameObject& camera = world.CreateObject("Main Camera", &stage.transform());
     camera.SetTag("MainCamera");
-    camera.transform().SetPosition({0.0f, 0.3f, 16.0f});
+    camera.transform().SetPosition({0.0f, 0.3f, kChoiceDistance});
     camera.transform().LookAt(Vec3{0.0f, 0.3f, 0.0f});
     auto& cam = camera.AddComponent<engine::Camera>();
     cam.fieldOfView = 40.0f;
@@ -104,23 +124,16 @@ engine::GameObject& BuildChoiceStage(engine::World& world, engine::GameObject* f
         look.number = f.number;
         engine::GameObject& figure =
             engine::HumanoidRig::Build(world, &stage.transform(), look, f.name);
-        figure.transform().SetLocalPosition({2.07f - 2.07f * static_cast<float>(i), 0.1f, 0});
+        figure.transform().SetLocalPosition({kChoiceSpacing * static_cast<float>(1 - i), 0.04f, 0});
         figure.transform().SetEulerAngles({0, 12.0f - 12.0f * static_cast<float>(i), 0});
-        figure.transform().SetLocalScale(Vec3(0.95f));
+        figure.transform().SetLocalScale(Vec3(0.9f));
         if (auto* rig = figure.GetComponent<engine::HumanoidRig>()) {
-            if (engine::Transform* anchor = rig->numberFront()) {
-                engine::GameObject& label = world.CreateObject("Number", anchor);
-                auto& text = label.AddComponent<engine::TextMesh3D>();
-                text.SetText(std::string(i == 0 ? "001" : (i == 1 ? "456" : "067")));
-                text.characterSize = 0.08f;
-                text.bold = true;
-                text.color = {0.05f, 0.05f, 0.08f, 1};
-                text.faceCamera = true;
-            }
+            PrintShirtNumber(world, *rig, f.label);
         }
         auto& animator =
             figure.AddComponent<engine::Animator>(engine::HumanoidAnimatorController());
-        animator.SetInteger("Pose_InHome", 1 + i);
+        // Each its own stance, so the three read apart at a glance.
+        animator.SetInteger(f.homePose ? "Pose_InHome" : "Pose_InGame", f.pose);
         figure.SetActive(false);  // shown with its card
         figures[i] = &figure;
     }
@@ -323,7 +336,7 @@ void BuildRunLongManagers(engine::World& world) {
     music.playOnAwake = false;
     music.loop = true;
     SoundManager& sound = manager.AddComponent<SoundManager>();
-    sound.dataMusic.clip = engine::MakeGameClip("music_home");
+    sound.RenderMusicAhead("music_home");
     sound.dataMusic.volume = 0.6f;
     sound.SetEnabled(false);  // the game manager enables it once the save is loaded
     engine::GameObject& click = world.CreateObject("SoundClick", &manager.transform());

@@ -209,6 +209,15 @@ std::shared_ptr<T> Made(const engine::AnimationCurve& curve, float duration, flo
     animation->delay = delay;
     return animation;
 }
+
+// A made animation given its time and started.
+template <typename T>
+std::shared_ptr<T> Played(std::shared_ptr<T> animation, float duration, float delay) {
+    animation->duration = duration;
+    animation->delay = delay;
+    animation->Play();
+    return animation;
+}
 }  // namespace
 
 std::shared_ptr<AnimationUICrossAlpha> DOCrossAlphaOnCreate(engine::CanvasGroup& target,
@@ -225,11 +234,7 @@ std::shared_ptr<AnimationUICrossAlpha> DOCrossAlpha(engine::CanvasGroup& target,
                                                     const engine::AnimationCurve& curve,
                                                     float duration, float startAlpha,
                                                     float endAlpha, float delay) {
-    auto a = DOCrossAlphaOnCreate(target, curve, startAlpha, endAlpha);
-    a->duration = duration;
-    a->delay = delay;
-    a->Play();
-    return a;
+    return Played(DOCrossAlphaOnCreate(target, curve, startAlpha, endAlpha), duration, delay);
 }
 
 std::shared_ptr<AnimationUIMove> DOMoveCreate(engine::RectTransform& target,
@@ -245,11 +250,7 @@ std::shared_ptr<AnimationUIMove> DOMoveCreate(engine::RectTransform& target,
 std::shared_ptr<AnimationUIMove> DOMove(engine::RectTransform& target,
                                         const engine::AnimationCurve& curve, float duration,
                                         engine::Vec2 startPos, engine::Vec2 endPos, float delay) {
-    auto a = DOMoveCreate(target, curve, startPos, endPos);
-    a->duration = duration;
-    a->delay = delay;
-    a->Play();
-    return a;
+    return Played(DOMoveCreate(target, curve, startPos, endPos), duration, delay);
 }
 
 std::shared_ptr<AnimationUIMovePath> DOMovePathCreat(engine::GameObject& target,
@@ -264,11 +265,7 @@ std::shared_ptr<AnimationUIMovePath> DOMovePathCreat(engine::GameObject& target,
 std::shared_ptr<AnimationUIMovePath> DOMovePath(engine::GameObject& target,
                                                 const engine::AnimationCurve& curve, float duration,
                                                 float delay, std::vector<engine::Vec2> path) {
-    auto a = DOMovePathCreat(target, curve, std::move(path));
-    a->duration = duration;
-    a->delay = delay;
-    a->Play();
-    return a;
+    return Played(DOMovePathCreat(target, curve, std::move(path)), duration, delay);
 }
 
 std::shared_ptr<AnimationUIRotate> DORotateCreate(engine::GameObject& target,
@@ -283,11 +280,7 @@ std::shared_ptr<AnimationUIRotate> DORotateCreate(engine::GameObject& target,
 std::shared_ptr<AnimationUIRotate> DORotate(engine::GameObject& target,
                                             const engine::AnimationCurve& curve, float duration,
                                             engine::Vec3 endAngle, float delay) {
-    auto a = DORotateCreate(target, curve, endAngle);
-    a->duration = duration;
-    a->delay = delay;
-    a->Play();
-    return a;
+    return Played(DORotateCreate(target, curve, endAngle), duration, delay);
 }
 
 std::shared_ptr<AnimationUIScale> DOScaleOnCreate(engine::GameObject& target,
@@ -304,11 +297,7 @@ std::shared_ptr<AnimationUIScale> DOScale(engine::GameObject& target,
                                           const engine::AnimationCurve& curve, float duration,
                                           engine::Vec3 startScale, engine::Vec3 endScale,
                                           float delay) {
-    auto a = DOScaleOnCreate(target, curve, startScale, endScale);
-    a->duration = duration;
-    a->delay = delay;
-    a->Play();
-    return a;
+    return Played(DOScaleOnCreate(target, curve, startScale, endScale), duration, delay);
 }
 
 std::shared_ptr<AnimationUIScaleXY> DOScaleXY(engine::GameObject& target,

@@ -11,90 +11,34 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
-#include <filesystem>
-#include <vector>
-
-#include "bench/core/alloc_counter.h"
-#include "common/humanoid_setup.h"
+#include "bench/support/minigame_bench.h"
 #include "minigames/candy_carving/candy_look.h"
 #include "minigames/candy_carving/module.h"
 #include "minigames/candy_carving/random_scene.h"
 #include "minigames/candy_carving/tach_keo.h"
-#include "platform/anim/anim_system.h"
-#include "platform/anim/humanoid_poses.h"
-#include "platform/anim/tween_manager.h"
-#include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
-#include "platform/core/screen.h"
 #include "platform/input/input_system.h"
-#include "platform/physics/physics_world.h"
-#include "platform/render/allocator_tuning.h"
 #include "platform/render/camera.h"
-#include "platform/render/offscreen_context.h"
-#include "platform/render/renderer.h"
-#include "platform/storage/player_prefs.h"
-#include "platform/ui/ui_system.h"
-#include "shell/core/data_manager.h"
-#include "shell/core/game_manager.h"
 
 namespace {
 
 using namespace game;
 constexpr double kFrame = 1.0 / 90.0;
-constexpr int kWidth = 540;
-constexpr int kHeight = 960;
 using Controller = Dorvak_GameController_TachKeo;
 
 struct Scene {
-    std::unique_ptr<engine::OffscreenContext> context;
-    std::unique_ptr<engine::Engine> engine;
+    bench::MiniGameBench run;
+    engine::Engine* engine = nullptr;
     bool ok = false;
 
-    explicit Scene(bool rendered, benchmark::State& state) {
-        if (rendered) {
-            engine::TuneAllocatorForRendering();
-            context = std::make_unique<engine::OffscreenContext>(kWidth, kHeight);
-            if (!context->ok()) {
-                state.SkipWithError(("EGL surfaceless unavailable: " + context->error()).c_str());
-                return;
-            }
-            InstallHumanoidVisuals();
-        }
-        engine::Screen::Set(kWidth, kHeight);
-        const auto dir = std::filesystem::temp_directory_path() / "sd-candy-bench";
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        engine = std::make_unique<engine::Engine>();
+    // The carving needs neither the scripted input nor the navigation.
+    explicit Scene(bool rendered, benchmark::State& state)
+        : run(state, rendered, "sd-candy-bench", kFrame,
+              {.scriptedInput = false, .navigation = false}) {
+        if (!run.ok()) return;
+        engine = &run.engine();
         engine::Engine& e = *engine;
-        if (rendered) {
-            e.Emplace<engine::Renderer>(
-                e, engine::RenderTarget{
-                       context->framebuffer(), kWidth, kHeight, {0, 0, kWidth, kHeight}});
-        }
-        auto store = engine::PreferenceStore::Open(dir);
-        if (!store) {
-            state.SkipWithError("no preference store");
-            return;
-        }
-        engine::Preferences::Install(e, std::move(*store));
-        engine::InputSystem::Install(e);
-        engine::AudioSystem::Install(e, {engine::AudioBackend::Null, {}});
-        engine::PhysicsWorld::Install(e);
-        engine::TweenManager::Install(e);
-        engine::AnimationSystem::Install(e);
-        engine::RegisterHumanoidClips();
-        engine::UiSystem::Install(e);
-        {
-            engine::World::AwakeBatch batch(e.world());
-            engine::GameObject& go = e.world().CreateObject("GameManager");
-            go.AddComponent<GameManager>().isFirstOpen_FormHome = true;
-            go.AddComponent<DataManager>();
-            e.world().DontDestroyOnLoad(go);
-        }
-        e.Frame(kFrame);
         const MiniGameModule modules[] = {MiniGameModule_candy_carving()};
         RegisterMiniGames(e, modules, Pilot::Person);
         e.LoadSceneNow("Tachkeo_reskin");
@@ -141,30 +85,16 @@ void BM_FallingFrame(benchmark::State& state) {
     for (int i = 0; i < 30; ++i)
         scene.engine->Frame(kFrame);
 
-    std::vector<double> micros;
-    micros.reserve(1 << 20);
     bool down = false;
-    const std::uint64_t allocationsBefore = bench::AllocationCount();
+    bench::FrameMeter meter;
     for (auto _ : state) {
         down = !down;
         input->SetPointer(down, hole);
-        const auto start = std::chrono::steady_clock::now();
-        scene.engine->Frame(kFrame);
-        if (scene.context) scene.context->Finish();
-        const auto end = std::chrono::steady_clock::now();
-        if (micros.size() < micros.capacity()) {
-            micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
-        }
+        meter.Frame(*scene.engine, scene.run.context(), kFrame);
     }
-    const std::uint64_t allocations = bench::AllocationCount() - allocationsBefore;
-    std::sort(micros.begin(), micros.end());
-    state.counters["median_us_per_frame"] = micros.empty() ? 0.0 : micros[micros.size() / 2];
+    meter.Report(state);
     state.counters["pieces_falling"] = broken;
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(allocations) /
-        static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
     state.counters["broken_by_taps_in_the_hole"] = Controller::ins->piecesBroken - broken;
-    scene.engine->SendApplicationQuit();
 }
 BENCHMARK(BM_FallingFrame)->Arg(0)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 BENCHMARK(BM_FallingFrame)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
@@ -191,7 +121,6 @@ void BM_BreakFrame(benchmark::State& state) {
     state.counters["breaks"] = breaks;
     state.counters["allocs_per_break"] =
         breaks > 0 ? static_cast<double>(allocations) / breaks : 0.0;
-    scene.engine->SendApplicationQuit();
 }
 BENCHMARK(BM_BreakFrame)->Unit(benchmark::kMicrosecond)->Iterations(20);
 

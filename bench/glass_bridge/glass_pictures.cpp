@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/support/minigame_boot.h"
 #include "common/humanoid_setup.h"
 #include "minigames/glass_bridge/glass_bots.h"
 #include "minigames/glass_bridge/glass_bridge.h"
@@ -17,24 +18,16 @@
 #include "minigames/glass_bridge/glass_player.h"
 #include "minigames/glass_bridge/glass_rules.h"
 #include "minigames/glass_bridge/module.h"
-#include "platform/anim/anim_system.h"
-#include "platform/anim/humanoid_poses.h"
-#include "platform/anim/tween_manager.h"
-#include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/random.h"
 #include "platform/core/screen.h"
-#include "platform/input/input_system.h"
 #include "platform/input/scripted_input.h"
-#include "platform/physics/physics_world.h"
 #include "platform/render/allocator_tuning.h"
 #include "platform/render/offscreen_context.h"
 #include "platform/render/renderer.h"
 #include "platform/storage/player_prefs.h"
-#include "platform/ui/ui_system.h"
 #include "shell/core/data_manager.h"
-#include "shell/core/game_manager.h"
 
 namespace {
 
@@ -77,25 +70,9 @@ bool Draw(const Moment& m, engine::OffscreenContext& context, const std::filesys
         engine::RenderTarget{context.framebuffer(), kWidth, kHeight, {0, 0, kWidth, kHeight}});
     auto store = engine::PreferenceStore::Open(dir);
     if (!store) return false;
-    engine::Preferences::Install(engine, std::move(*store));
-    engine::InputSystem::Install(engine);
-    engine::ScriptedInput::Install(engine);
-    engine::AudioSystem::Install(engine, {engine::AudioBackend::Null, {}});
-    engine::PhysicsWorld::Install(engine);
-    engine::TweenManager::Install(engine);
-    engine::AnimationSystem::Install(engine);
-    engine::RegisterHumanoidClips();
-    engine::UiSystem::Install(engine);
-    {
-        engine::World::AwakeBatch batch(engine.world());
-        engine::GameObject& go = engine.world().CreateObject("GameManager");
-        GameManager& gm = go.AddComponent<GameManager>();
-        gm.isFirstOpen_FormHome = true;
-        gm.isSkipAds = true;  // hints granted at once
-        go.AddComponent<DataManager>();
-        engine.world().DontDestroyOnLoad(go);
-    }
-    engine.Frame(kFrame);
+    // Without navigation; rewarded hints granted at once.
+    bench::BootMiniGameBench(engine, std::move(*store), kFrame,
+                             {.navigation = false, .skipAds = true});
     if (!m.firstPlay) engine::PlayerPrefs::SetString(GlassGame3::kKeyTutorial, "done");
     DataManager::ins->gameSave.victoryAllCount = m.seasons;
     const MiniGameModule modules[] = {MiniGameModule_glass_bridge()};

@@ -2,16 +2,20 @@
 // from a fresh install: the character choice, the home screen, and the settings, skins and
 // level-map popups over it. Each frame ends with glFinish, so the figure is the whole frame
 // (game, UI, GL on llvmpipe). Run with LP_NUM_THREADS=2 for CI-like figures; the budget is
-// 5.5 ms a frame for every screen.
+// 5.5 ms a frame for every screen. "cpu" is the process's CPU time a frame, all threads
+// together: the work itself, steadier than the wall time on a loaded machine.
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include <time.h>
 #include <unistd.h>
 
 #include "app/engine_setup.h"
@@ -48,6 +52,14 @@ double Percentile(std::vector<double> v, double p) {
     return v[static_cast<std::size_t>(p * double(v.size() - 1))];
 }
 
+// CPU time of the whole process (the game thread and the rasteriser's threads), in ms: on a
+// shared machine it varies less than the wall time, which waits for the other programs too.
+double ProcessCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+}
+
 }  // namespace
 
 int main() {
@@ -69,7 +81,11 @@ int main() {
     const std::filesystem::path scratch =
         std::filesystem::temp_directory_path() / ("sd-screens-bench-" + std::to_string(::getpid()));
     double worst = 0;
+    // SD_BENCH_SCREENS (a part of a screen's name) limits a run to the matching screens.
+    const char* only = std::getenv("SD_BENCH_SCREENS");
     for (const Screen& screen : screens) {
+        if (only != nullptr && std::string_view(screen.name).find(only) == std::string_view::npos)
+            continue;
         std::filesystem::remove_all(scratch);
         std::filesystem::create_directories(scratch);
         // No ad fills: the ad overlays would put a different screen in front.
@@ -117,6 +133,7 @@ int main() {
         std::vector<double> ms;
         ms.reserve(kFrames);
         const std::uint64_t allocationsBefore = bench::AllocationCount();
+        const double cpuBefore = ProcessCpuMs();
         for (int i = 0; i < kFrames; ++i) {
             const auto start = std::chrono::steady_clock::now();
             engine.Frame(kStep);
@@ -127,13 +144,14 @@ int main() {
         }
         const double allocations =
             double(bench::AllocationCount() - allocationsBefore) / double(kFrames);
+        const double cpuPerFrame = (ProcessCpuMs() - cpuBefore) / double(kFrames);
         const double median = Percentile(ms, 0.5);
         worst = std::max(worst, median);
         std::printf(
-            "screen %-10s median %.2f ms  p90 %.2f ms  draw calls %d  allocs/frame %.1f  "
-            "(start-up to first frame %.0f ms)\n",
-            screen.name, median, Percentile(ms, 0.9), renderer.stats().drawCalls, allocations,
-            firstFrameMs);
+            "screen %-10s median %.2f ms  p90 %.2f ms  cpu %.2f ms  draw calls %d  "
+            "allocs/frame %.1f  (start-up to first frame %.0f ms)\n",
+            screen.name, median, Percentile(ms, 0.9), cpuPerFrame, renderer.stats().drawCalls,
+            allocations, firstFrameMs);
     }
     std::filesystem::remove_all(scratch);
     std::printf("worst screen median %.2f ms a frame (budget 5.5 ms) on %s\n", worst,

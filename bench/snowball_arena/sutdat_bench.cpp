@@ -8,19 +8,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
-#include <vector>
-
-#include "bench/core/alloc_counter.h"
 #include "bench/snowball_arena/sutdat_harness.h"
-#include "common/humanoid_setup.h"
+#include "bench/support/minigame_bench.h"
 #include "minigames/snowball_arena/sutdat_bots.h"
 #include "minigames/snowball_arena/sutdat_floor.h"
 #include "minigames/snowball_arena/sutdat_player.h"
 #include "minigames/snowball_arena/sutdat_snowball.h"
 #include "platform/core/log.h"
-#include "platform/render/allocator_tuning.h"
 #include "platform/render/offscreen_context.h"
 #include "platform/render/renderer.h"
 
@@ -31,26 +25,15 @@ using namespace game;
 void BM_BusiestFrame(benchmark::State& state) {
     const bool rendered = state.range(0) != 0;
     const bool holed = state.range(1) != 0;
-    constexpr int kWidth = 540;
-    constexpr int kHeight = 960;
     engine::Log::SetConsoleLevel(engine::LogLevel::Error);
     std::unique_ptr<engine::OffscreenContext> context;
     if (rendered) {
-        engine::TuneAllocatorForRendering();  // as the drivers do
-        context = std::make_unique<engine::OffscreenContext>(kWidth, kHeight);
-        if (!context->ok()) {
-            state.SkipWithError(("EGL surfaceless unavailable: " + context->error()).c_str());
-            return;
-        }
-        InstallHumanoidVisuals();
+        context = bench::OpenOffscreen(state);
+        if (!context) return;
     }
     bench_sutdat::Harness harness;
     const bool launched = harness.Launch(Pilot::Autopilot, 7, 1, [&](engine::Engine& e) {
-        if (rendered) {
-            e.Emplace<engine::Renderer>(
-                e, engine::RenderTarget{
-                       context->framebuffer(), kWidth, kHeight, {0, 0, kWidth, kHeight}});
-        }
+        if (context) bench::AttachRenderer(e, *context);
     });
     if (!launched) {
         state.SkipWithError("the arena did not load");
@@ -85,19 +68,10 @@ void BM_BusiestFrame(benchmark::State& state) {
     for (int i = 0; i < 90; ++i)
         engine.Frame(bench_sutdat::Harness::kFrame);  // settle
 
-    std::vector<double> micros;
-    micros.reserve(1 << 20);
-    const std::uint64_t allocationsBefore = bench::AllocationCount();
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        engine.Frame(bench_sutdat::Harness::kFrame);
-        if (context) context->Finish();
-        const auto end = std::chrono::steady_clock::now();
-        if (micros.size() < micros.capacity()) {
-            micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
-        }
-    }
-    const double allocations = static_cast<double>(bench::AllocationCount() - allocationsBefore);
+    bench::FrameMeter meter;
+    for (auto _ : state)
+        meter.Frame(engine, context.get(), bench_sutdat::Harness::kFrame);
+    meter.Report(state);
     int falling = 0;
     for (const auto& ref : balls)
         falling +=
@@ -105,14 +79,9 @@ void BM_BusiestFrame(benchmark::State& state) {
     int solid = 0;
     for (const auto& b : bricks)
         solid += b && b->IsSolid();
-    std::sort(micros.begin(), micros.end());
-    state.counters["median_us_per_frame"] = micros.empty() ? 0.0 : micros[micros.size() / 2];
     state.counters["snowballs_falling"] = falling;
     state.counters["bricks_solid"] = solid;
     state.counters["bots_alive"] = Sut_Dat_BotManager::instance->AliveBots();
-    state.counters["allocs_per_frame"] =
-        allocations /
-        static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
 }
 BENCHMARK(BM_BusiestFrame)->Args({0, 0})->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 BENCHMARK(BM_BusiestFrame)->Args({0, 1})->Unit(benchmark::kMicrosecond)->MinTime(3.0);

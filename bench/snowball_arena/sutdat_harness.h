@@ -8,23 +8,15 @@
 #include <memory>
 #include <string>
 
+#include "bench/support/minigame_boot.h"
 #include "minigames/snowball_arena/module.h"
 #include "minigames/snowball_arena/sutdat_controller.h"
-#include "platform/anim/anim_system.h"
-#include "platform/anim/humanoid_poses.h"
-#include "platform/anim/tween_manager.h"
-#include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/random.h"
 #include "platform/core/screen.h"
-#include "platform/input/input_system.h"
-#include "platform/input/scripted_input.h"
-#include "platform/physics/physics_world.h"
 #include "platform/storage/player_prefs.h"
-#include "platform/ui/ui_system.h"
 #include "shell/core/data_manager.h"
-#include "shell/core/game_manager.h"
 #include "shell/minigame_session.h"
 #include "shell/popups.h"
 
@@ -91,16 +83,7 @@ class Harness {
         engine = std::make_unique<engine::Engine>();
         auto store = engine::PreferenceStore::Open(dir_);
         if (!store) return false;
-        engine::Preferences::Install(*engine, std::move(*store));
-        engine::InputSystem::Install(*engine);
-        engine::ScriptedInput::Install(*engine);
-        engine::AudioSystem::Install(*engine, {engine::AudioBackend::Null, {}});
-        engine::PhysicsWorld::Install(*engine);
-        engine::TweenManager::Install(*engine);
-        engine::AnimationSystem::Install(*engine);
-        engine::RegisterHumanoidClips();
         if (beforeScene) beforeScene(*engine);
-        engine::UiSystem::Install(*engine);
         engine->templates().Register("Popup_EndGame", [](engine::World& w) -> engine::GameObject& {
             engine::GameObject& o = w.CreateObject("Popup_EndGame");
             o.AddComponent<EndGame>();
@@ -111,14 +94,7 @@ class Harness {
             o.AddComponent<Revive>();
             return o;
         });
-        {
-            engine::World::AwakeBatch batch(engine->world());
-            engine::GameObject& go = engine->world().CreateObject("GameManager");
-            go.AddComponent<GameManager>().isFirstOpen_FormHome = true;
-            go.AddComponent<DataManager>();
-            engine->world().DontDestroyOnLoad(go);
-        }
-        engine->Frame(kFrame);
+        bench::BootMiniGameBench(*engine, std::move(*store), kFrame, {.navigation = false});
         DataManager::ins->gameSave.victoryAllCount = season;
         const MiniGameModule modules[] = {MiniGameModule_snowball_arena()};
         RegisterMiniGames(*engine, modules, pilot);

@@ -7,36 +7,15 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
-#include <filesystem>
-#include <vector>
-
-#include "bench/core/alloc_counter.h"
 #include "bench/support/minigame_bench.h"
-#include "common/humanoid_setup.h"
 #include "minigames/team_up/module.h"
 #include "minigames/team_up/team_up_circle.h"
 #include "minigames/team_up/team_up_contestants.h"
 #include "minigames/team_up/team_up_game.h"
-#include "platform/anim/anim_system.h"
-#include "platform/anim/humanoid_poses.h"
-#include "platform/anim/tween_manager.h"
-#include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
-#include "platform/core/screen.h"
-#include "platform/input/input_system.h"
 #include "platform/input/scripted_input.h"
 #include "platform/nav/nav_mesh_agent.h"
-#include "platform/physics/physics_world.h"
-#include "platform/render/allocator_tuning.h"
-#include "platform/render/offscreen_context.h"
-#include "platform/render/renderer.h"
-#include "platform/storage/player_prefs.h"
-#include "platform/ui/ui_system.h"
-#include "shell/core/data_manager.h"
-#include "shell/core/game_manager.h"
 
 namespace {
 
@@ -67,34 +46,9 @@ class CircleMover : public engine::Behaviour {
 };
 
 void BM_BusiestFrame(benchmark::State& state) {
-    const bool rendered = state.range(0) != 0;
-    constexpr int kWidth = 540;
-    constexpr int kHeight = 960;
-    std::unique_ptr<engine::OffscreenContext> context;
-    if (rendered) {
-        engine::TuneAllocatorForRendering();  // as the drivers do
-        engine::Screen::Set(kWidth, kHeight);
-        context = std::make_unique<engine::OffscreenContext>(kWidth, kHeight);
-        if (!context->ok()) {
-            state.SkipWithError(("EGL surfaceless unavailable: " + context->error()).c_str());
-            return;
-        }
-        game::InstallHumanoidVisuals();
-    }
-    const auto dir = std::filesystem::temp_directory_path() / "sd-team-up-bench";
-    std::filesystem::create_directories(dir);
-    engine::Engine engine;
-    if (rendered) {
-        engine.Emplace<engine::Renderer>(
-            engine,
-            engine::RenderTarget{context->framebuffer(), kWidth, kHeight, {0, 0, kWidth, kHeight}});
-    }
-    auto store = engine::PreferenceStore::Open(dir);
-    if (!store) {
-        state.SkipWithError("no preference store");
-        return;
-    }
-    bench::BootMiniGameBench(engine, std::move(*store), kFrame);
+    bench::MiniGameBench run(state, state.range(0) != 0, "sd-team-up-bench", kFrame);
+    if (!run.ok()) return;
+    engine::Engine& engine = run.engine();
     engine::ScriptedInput& script = *engine.Get<engine::ScriptedInput>();
     const MiniGameModule modules[] = {MiniGameModule_team_up()};
     RegisterMiniGames(engine, modules, Pilot::Person);
@@ -111,21 +65,10 @@ void BM_BusiestFrame(benchmark::State& state) {
     for (int i = 0; i < 90 * 4; ++i)
         engine.Frame(kFrame);
 
-    std::vector<double> micros;
-    micros.reserve(1 << 20);
-    const std::uint64_t allocationsBefore = bench::AllocationCount();
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        engine.Frame(kFrame);
-        if (context) context->Finish();
-        const auto end = std::chrono::steady_clock::now();
-        if (micros.size() < micros.capacity()) {
-            micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
-        }
-    }
-    const double allocations =
-        static_cast<double>(bench::AllocationCount() - allocationsBefore) /
-        static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+    bench::FrameMeter meter;
+    for (auto _ : state)
+        meter.Frame(engine, run.context(), kFrame);
+    meter.Report(state);
     int walking = 0;
     int agents = 0;
     for (const auto& ref : TeamUp_SpawnPlayer::instance->alivePlayer) {
@@ -135,12 +78,8 @@ void BM_BusiestFrame(benchmark::State& state) {
         if (const auto* bot = dynamic_cast<const TeamUp_Bot*>(m))
             agents += bot->agent.Get() != nullptr;
     }
-    std::sort(micros.begin(), micros.end());
-    state.counters["median_us_per_frame"] = micros.empty() ? 0.0 : micros[micros.size() / 2];
     state.counters["agents"] = agents;
     state.counters["running"] = walking;
-    state.counters["allocs_per_frame"] = allocations;
-    engine.SendApplicationQuit();
 }
 BENCHMARK(BM_BusiestFrame)->Arg(0)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 BENCHMARK(BM_BusiestFrame)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(3.0);

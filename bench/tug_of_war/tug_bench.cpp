@@ -7,34 +7,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
-#include <filesystem>
-#include <vector>
-
-#include "bench/core/alloc_counter.h"
 #include "bench/support/minigame_bench.h"
-#include "common/humanoid_setup.h"
 #include "minigames/tug_of_war/module.h"
 #include "minigames/tug_of_war/tug_components.h"
 #include "minigames/tug_of_war/tug_figures.h"
-#include "platform/anim/anim_system.h"
-#include "platform/anim/humanoid_poses.h"
-#include "platform/anim/tween_manager.h"
-#include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
-#include "platform/core/screen.h"
-#include "platform/input/input_system.h"
-#include "platform/input/scripted_input.h"
-#include "platform/physics/physics_world.h"
-#include "platform/render/allocator_tuning.h"
-#include "platform/render/offscreen_context.h"
-#include "platform/render/renderer.h"
-#include "platform/storage/player_prefs.h"
-#include "platform/ui/ui_system.h"
-#include "shell/core/data_manager.h"
-#include "shell/core/game_manager.h"
 
 namespace {
 
@@ -56,34 +34,9 @@ class Treadmill : public engine::Behaviour {
 };
 
 void BM_BusiestFrame(benchmark::State& state) {
-    const bool rendered = state.range(0) != 0;
-    constexpr int kWidth = 540;
-    constexpr int kHeight = 960;
-    engine::Screen::Set(kWidth, kHeight);
-    std::unique_ptr<engine::OffscreenContext> context;
-    if (rendered) {
-        engine::TuneAllocatorForRendering();  // as the drivers do
-        context = std::make_unique<engine::OffscreenContext>(kWidth, kHeight);
-        if (!context->ok()) {
-            state.SkipWithError(("EGL surfaceless unavailable: " + context->error()).c_str());
-            return;
-        }
-        game::InstallHumanoidVisuals();
-    }
-    const auto dir = std::filesystem::temp_directory_path() / "sd-tug-bench";
-    std::filesystem::create_directories(dir);
-    engine::Engine engine;
-    if (rendered) {
-        engine.Emplace<engine::Renderer>(
-            engine,
-            engine::RenderTarget{context->framebuffer(), kWidth, kHeight, {0, 0, kWidth, kHeight}});
-    }
-    auto store = engine::PreferenceStore::Open(dir);
-    if (!store) {
-        state.SkipWithError("no preference store");
-        return;
-    }
-    bench::BootMiniGameBench(engine, std::move(*store), kFrame);
+    bench::MiniGameBench run(state, state.range(0) != 0, "sd-tug-bench", kFrame);
+    if (!run.ok()) return;
+    engine::Engine& engine = run.engine();
     const MiniGameModule modules[] = {MiniGameModule_tug_of_war()};
     RegisterMiniGames(engine, modules, Pilot::Autopilot);
     engine.LoadSceneNow("TugOfWar");
@@ -101,24 +54,10 @@ void BM_BusiestFrame(benchmark::State& state) {
     for (int i = 0; i < 90 * 4; ++i)
         engine.Frame(kFrame);  // the pool of tweens and the band's first glide
 
-    std::vector<double> micros;
-    micros.reserve(1 << 20);
-    const std::uint64_t allocationsBefore = bench::AllocationCount();
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        engine.Frame(kFrame);
-        if (context) context->Finish();
-        const auto end = std::chrono::steady_clock::now();
-        if (micros.size() < micros.capacity()) {
-            micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
-        }
-    }
-    const std::uint64_t allocations = bench::AllocationCount() - allocationsBefore;
-    std::sort(micros.begin(), micros.end());
-    state.counters["median_us_per_frame"] = micros.empty() ? 0.0 : micros[micros.size() / 2];
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(allocations) /
-        static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+    bench::FrameMeter meter;
+    for (auto _ : state)
+        meter.Frame(engine, run.context(), kFrame);
+    meter.Report(state);
     state.counters["pull_steps"] = match.pullSteps;
     state.counters["pulled_steps"] = match.beingPulledSteps;
     state.counters["playing"] = gm.IsPlaying() ? 1 : 0;
@@ -128,7 +67,6 @@ void BM_BusiestFrame(benchmark::State& state) {
     for (const auto& f : match.enemyAnims)
         standing += f && !f->isFell;
     state.counters["standing"] = standing;
-    engine.SendApplicationQuit();
 }
 BENCHMARK(BM_BusiestFrame)->Arg(0)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 BENCHMARK(BM_BusiestFrame)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(3.0);

@@ -23,7 +23,6 @@
 #include "platform/anim/animator_controller.h"
 #include "platform/anim/humanoid_controller.h"
 #include "platform/anim/humanoid_rig.h"
-#include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/random.h"
@@ -44,6 +43,7 @@
 #include "shell/core/data_manager.h"
 #include "shell/core/sound.h"
 #include "shell/kit/player_look.h"
+#include "shell/kit/scene_sounds.h"
 #include "shell/minigame_session.h"
 #include "shell/scene_setup.h"
 #include "shell/ui_kit.h"
@@ -409,21 +409,6 @@ TachKeoGamePlayForm& BuildForm(engine::World& world, SceneUi& scene, FormUI id) 
     return form;
 }
 
-SoundObject& Sound(engine::World& world, const char* name, engine::Transform* parent,
-                   std::initializer_list<std::shared_ptr<const engine::AudioClip>> clips,
-                   bool loop = false, float volume = 1.0f) {
-    engine::GameObject& o = world.CreateObject(name, parent);
-    SoundObject& sound = o.AddComponent<SoundObject>();
-    for (const auto& clip : clips) {
-        Data_Sound data;
-        data.clip = clip;
-        data.isLoop = loop;
-        data.volume = volume;
-        sound.listDataSound.push_back(data);
-    }
-    return sound;
-}
-
 // The needle: a steel shaft leaning toward the player, its tip at the object's origin, with a
 // pink bead for a handle.
 CandyNeedle& BuildNeedle(engine::World& world, engine::Transform* parent) {
@@ -539,15 +524,11 @@ CandySceneParts BuildCandyCarvingScene(engine::World& world, const CandySettings
     controller.popOutSpeed = s.popOutSpeed;
     controller.popSpin = s.popSpin;
     controller.fallenLifetime = s.fallenLifetime;
-    controller.crackSound =
-        engine::Ref<SoundObject>(Sound(world, "CrackSound", &controllerObject.transform(),
-                                       {CandyClip("candy_snap"), CandyClip("candy_crack")}));
-    engine::AudioSystem* audio = world.engine().Get<engine::AudioSystem>();
-    auto gameClip = [audio](std::string_view name) {
-        return audio != nullptr ? audio->GameClip(name) : nullptr;
-    };
-    controller.winSound = engine::Ref<SoundObject>(
-        Sound(world, "WinSound", &controllerObject.transform(), {gameClip("win")}));
+    controller.crackSound = engine::Ref<SoundObject>(
+        MakeSoundObject(world, "CrackSound", &controllerObject.transform(),
+                        {CandyClip("candy_snap"), CandyClip("candy_crack")}));
+    controller.winSound = engine::Ref<SoundObject>(MakeSoundObject(
+        world, "WinSound", &controllerObject.transform(), {CatalogueClip(world, "win")}));
 
     auto& tapHint = controllerObject.AddComponent<CandyTapHint>();
     tapHint.ring = form.obj_TapHint;
@@ -565,13 +546,13 @@ CandySceneParts BuildCandyCarvingScene(engine::World& world, const CandySettings
     clock.timerPanel = form.obj_TimerPanel;
     clock.instruction = form.obj_Instruction;
     clock.controller = engine::Ref<Dorvak_GameController_TachKeo>(controller);
-    clock.countDown5s = engine::Ref<SoundObject>(
-        Sound(world, "CountDown5s", &clockObject.transform(), {gameClip("countdown_beep")}));
+    clock.countDown5s = engine::Ref<SoundObject>(MakeSoundObject(
+        world, "CountDown5s", &clockObject.transform(), {CatalogueClip(world, "countdown_beep")}));
     form.soundLast10Serconds = clock.countDown5s;
 
     // The music of the game, held while the revive popup is open.
     SoundObject& music =
-        Sound(world, "Music", &game.transform(), {CandyClip("candy_music")}, true, 0.5f);
+        MakeSoundObject(world, "Music", &game.transform(), {CandyClip("candy_music")}, true, 0.5f);
     music.playOnAwake = true;
     const engine::Ref<SoundObject> musicRef(music);
     MiniGameSession& session = sceneUi.navigator.session();

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "common/humanoid_setup.h"
 #include "common/prop_shadow.h"
 #include "common/ui_helpers.h"
 #include "minigames/craft_runner/craft_form.h"
@@ -16,7 +17,6 @@
 #include "platform/anim/humanoid_rig.h"
 #include "platform/audio/audio_listener.h"
 #include "platform/audio/audio_source.h"
-#include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
@@ -36,6 +36,7 @@
 #include "shell/core/data_manager.h"
 #include "shell/core/sound.h"
 #include "shell/kit/player_look.h"
+#include "shell/kit/scene_sounds.h"
 #include "shell/minigame_session.h"
 #include "shell/scene_manager.h"
 #include "shell/scene_setup.h"
@@ -61,14 +62,7 @@ const Vec4 kCyan{0.1f, 0.85f, 0.95f, 1};
 engine::GameObject& Shape(engine::World& world, const std::string& name, engine::Transform* parent,
                           PrimitiveType type, Vec3 at, Vec3 scale, Vec4 color,
                           Vec4 emission = {0, 0, 0, 0}) {
-    engine::GameObject& o = world.CreateObject(name, parent);
-    o.transform().SetLocalPosition(at);
-    o.transform().SetLocalScale(scale);
-    engine::Material material;
-    material.color = color;
-    material.emission = emission;
-    o.AddComponent<engine::MeshRenderer>(engine::Mesh::Primitive(type), material);
-    return o;
+    return MakeSolid(world, name, parent, type, at, scale, color, emission);
 }
 
 // An invisible trigger box tagged `tag`, its pivot at `at` and its box centred `centre` above.
@@ -82,24 +76,6 @@ engine::GameObject& Trigger(engine::World& world, const char* name, engine::Tran
     box.SetSize(size);
     box.SetCenter(centre);
     return o;
-}
-
-SoundObject& Sound(engine::World& world, const char* name, engine::Transform* parent,
-                   std::shared_ptr<const engine::AudioClip> clip, bool loop = false,
-                   float volume = 1.0f) {
-    engine::GameObject& o = world.CreateObject(name, parent);
-    SoundObject& sound = o.AddComponent<SoundObject>();
-    Data_Sound data;
-    data.clip = std::move(clip);
-    data.isLoop = loop;
-    data.volume = volume;
-    sound.listDataSound.push_back(data);
-    return sound;
-}
-
-std::shared_ptr<const engine::AudioClip> GameClip(engine::World& world, std::string_view name) {
-    engine::AudioSystem* audio = world.engine().Get<engine::AudioSystem>();
-    return audio != nullptr ? audio->GameClip(name) : nullptr;
 }
 
 engine::Text& Label(engine::World& world, const char* name, engine::Transform& parent,
@@ -470,17 +446,17 @@ void TrackBuilder::BuildBot(int i, Vec3 at) {
     feet.transform().SetLocalPosition({0, 0.1f, 0});
     bot.groundCheck = engine::Ref<engine::GameObject>(feet);
     bot.groundMask = 1u << static_cast<unsigned>(CraftGroundLayer());
-    SoundObject& steps =
-        Sound(world, "StepFoot", &root.transform(), GameClip(world, "footstep"), true, 0.08f);
+    SoundObject& steps = MakeSoundObject(world, "StepFoot", &root.transform(),
+                                         CatalogueClip(world, "footstep"), true, 0.08f);
     steps.playOnAwake = true;
     steps.gameObject().SetActive(false);
     bot.au_StepFoot = engine::Ref<SoundObject>(steps);
     bot.au_Die = engine::Ref<SoundObject>(
-        Sound(world, "Die", &root.transform(), GameClip(world, "hit"), false, 0.5f));
-    bot.au_Fall = engine::Ref<SoundObject>(
-        Sound(world, "Fall", &root.transform(), GameClip(world, "fall"), false, 0.4f));
-    bot.au_Shoot = engine::Ref<SoundObject>(
-        Sound(world, "Shoot", &root.transform(), GameClip(world, "shot"), false, 0.4f));
+        MakeSoundObject(world, "Die", &root.transform(), CatalogueClip(world, "hit"), false, 0.5f));
+    bot.au_Fall = engine::Ref<SoundObject>(MakeSoundObject(
+        world, "Fall", &root.transform(), CatalogueClip(world, "fall"), false, 0.4f));
+    bot.au_Shoot = engine::Ref<SoundObject>(MakeSoundObject(
+        world, "Shoot", &root.transform(), CatalogueClip(world, "shot"), false, 0.4f));
 }
 
 // ------------------------------------------------------------ the head-up form
@@ -585,12 +561,12 @@ CraftSceneParts BuildCraftRunnerScene(engine::World& world, const CraftSettings&
 
     engine::GameObject& soundObject = world.CreateObject("SoundController");
     Craft_SoundController& sounds = soundObject.AddComponent<Craft_SoundController>();
-    sounds.btnClick = {GameClip(world, "click"), 1.0f};
-    sounds.loseBg = {GameClip(world, "lose"), 1.0f};
-    sounds.victory = {GameClip(world, "win"), 1.0f};
-    sounds.jump = {GameClip(world, "jump"), 1.0f};
-    sounds.pDie = {GameClip(world, "hit"), 1.0f};
-    sounds.fall = {GameClip(world, "fall"), 1.0f};
+    sounds.btnClick = {CatalogueClip(world, "click"), 1.0f};
+    sounds.loseBg = {CatalogueClip(world, "lose"), 1.0f};
+    sounds.victory = {CatalogueClip(world, "win"), 1.0f};
+    sounds.jump = {CatalogueClip(world, "jump"), 1.0f};
+    sounds.pDie = {CatalogueClip(world, "hit"), 1.0f};
+    sounds.fall = {CatalogueClip(world, "fall"), 1.0f};
     sounds.checkpoint = {CraftClip("craft_checkpoint"), 1.0f};
     sounds.push = {CraftClip("craft_push"), 1.0f};
 
@@ -653,15 +629,15 @@ CraftSceneParts BuildCraftRunnerScene(engine::World& world, const CraftSettings&
         Shape(world, "TargetObj", &root.transform(), PrimitiveType::Cylinder, {0, 0.03f, 0},
               {1.1f, 0.01f, 1.1f}, {1.0f, 0.9f, 0.2f, 0.8f}, {0.4f, 0.35f, 0.05f, 1});
     player.TargetObj = engine::Ref<engine::GameObject>(marker);
-    SoundObject& steps =
-        Sound(world, "StepFoot", &root.transform(), GameClip(world, "footstep"), true, 0.8f);
+    SoundObject& steps = MakeSoundObject(world, "StepFoot", &root.transform(),
+                                         CatalogueClip(world, "footstep"), true, 0.8f);
     steps.playOnAwake = true;
     steps.gameObject().SetActive(false);
     player.au_StepFoot = engine::Ref<SoundObject>(steps);
-    player.au_Fall =
-        engine::Ref<SoundObject>(Sound(world, "Fall", &root.transform(), GameClip(world, "fall")));
-    player.au_Shoot =
-        engine::Ref<SoundObject>(Sound(world, "Shoot", &root.transform(), GameClip(world, "shot")));
+    player.au_Fall = engine::Ref<SoundObject>(
+        MakeSoundObject(world, "Fall", &root.transform(), CatalogueClip(world, "fall")));
+    player.au_Shoot = engine::Ref<SoundObject>(
+        MakeSoundObject(world, "Shoot", &root.transform(), CatalogueClip(world, "shot")));
 
     engine::GameObject& rig = world.CreateObject("CameraRig", &root.transform());
     rig.transform().SetLocalPosition(s.cameraRig);

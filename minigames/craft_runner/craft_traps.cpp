@@ -6,7 +6,6 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
-#include "platform/input/input.h"
 #include "platform/physics/collider.h"
 #include "platform/render/mesh_renderer.h"
 
@@ -70,36 +69,6 @@ void Craft_CheckpointFlag::Taken() {
             renderer->material().color = {takenColor.r, takenColor.g, takenColor.b, alpha};
             renderer->material().emission = takenColor * 0.35f;
         }
-    }
-}
-
-bool Craft_TouchRotateSingle::PointerHeld() {
-    return engine::Input::touchCount() > 0 || engine::Input::GetMouseButton(0);
-}
-
-engine::Vec2 Craft_TouchRotateSingle::PointerPosition() {
-    return engine::Input::touchCount() > 0 ? engine::Input::GetTouch(0).position
-                                           : engine::Input::mousePosition();
-}
-
-void Craft_TouchRotateSingle::Awake() {
-    eulerRotation = {0, 0, 0};
-}
-
-void Craft_TouchRotateSingle::FixedUpdate() {
-    const bool held = PointerHeld();
-    const engine::Vec2 finger = PointerPosition();
-    if (held && !dragging) {
-        // A new touch: the look direction starts from nothing, so the runner keeps its facing
-        // until the finger moves away from where it went down.
-        dragging = true;
-        center = finger;
-    }
-    if (held) {
-        direction = finger - center;
-        eulerRotation = {direction.x, 0.0f, direction.y};
-    } else {
-        dragging = false;
     }
 }
 

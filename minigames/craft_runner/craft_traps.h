@@ -11,6 +11,7 @@
 
 #include <vector>
 
+#include "common/touch_rotate_single.h"
 #include "minigames/craft_runner/craft_rules.h"
 #include "platform/anim/tween.h"
 #include "platform/core/behaviour.h"
@@ -88,20 +89,7 @@ class Craft_CheckpointFlag : public engine::Behaviour {
     void Taken();
 };
 
-class Craft_TouchRotateSingle : public engine::Behaviour {
-  public:
-    bool dragging = false;
-    engine::Vec2 center{0, 0};
-    engine::Vec2 direction{0, 0};
-    // The shared look direction: (drag x, 0, drag y).
-    static inline engine::Vec3 eulerRotation{0, 0, 0};
-
-    static bool PointerHeld();
-    static engine::Vec2 PointerPosition();
-
-    void Awake() override;
-    void FixedUpdate() override;
-};
+using Craft_TouchRotateSingle = TouchRotateSingle;
 
 class Craft_Camera : public engine::Behaviour {
   public:

@@ -1,9 +1,11 @@
 #include "minigames/glass_bridge/glass_bridge.h"
 
+#include <algorithm>
 #include <string>
 
 #include <fmt/format.h>
 
+#include "common/humanoid_setup.h"
 #include "common/prop_shadow.h"
 #include "minigames/glass_bridge/glass_events.h"
 #include "minigames/glass_bridge/glass_rules.h"
@@ -28,14 +30,7 @@ using engine::Vec4;
 engine::GameObject& Solid(engine::World& world, const std::string& name, engine::Transform* parent,
                           engine::PrimitiveType type, Vec3 at, Vec3 scale, Vec4 color,
                           Vec4 emission = {0, 0, 0, 0}) {
-    engine::GameObject& o = world.CreateObject(name, parent);
-    o.transform().SetLocalPosition(at);
-    o.transform().SetLocalScale(scale);
-    engine::Material material;
-    material.color = color;
-    material.emission = emission;
-    o.AddComponent<engine::MeshRenderer>(engine::Mesh::Primitive(type), material);
-    return o;
+    return game::MakeSolid(world, name, parent, type, at, scale, color, emission);
 }
 
 void SetLook(engine::GameObject* pane, Vec4 color, Vec4 emission) {
@@ -143,16 +138,18 @@ void ManageGlassObj::Hint() {
 
 engine::Routine ManageGlassObj::Blink(engine::Ref<engine::GameObject> pane) {
     co_await engine::NextFrame{};
-    SetLook(pane.Get(), hintMat, hintEmission);
-    for (int i = 1; i < hintBlinks; ++i) {
-        co_await engine::WaitForSeconds{hintStep};
-        if (i % 2 == 1) {
-            SetLook(pane.Get(), matFlor, emission);
-        } else {
+    // Even steps show the hint, odd ones the pane's own look; the hint shows at least once.
+    // (One wait at the end of each step: with WebAssembly exceptions the web build's compiler
+    // cannot split this coroutine when the first look is set before the loop.)
+    const int steps = std::max(1, hintBlinks);
+    for (int i = 0; i < steps; ++i) {
+        if (i % 2 == 0) {
             SetLook(pane.Get(), hintMat, hintEmission);
+        } else {
+            SetLook(pane.Get(), matFlor, emission);
         }
+        co_await engine::WaitForSeconds{hintStep};
     }
-    co_await engine::WaitForSeconds{hintStep};
     // The blinking ends on the holding pane's own look, which it had before the hint.
     SetLook(pane.Get(), matFlor, emission);
     hinting = false;

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "minigames/glass_bridge/glass_animation.h"
 #include "minigames/glass_bridge/glass_bridge.h"
 #include "minigames/glass_bridge/glass_events.h"
 #include "minigames/glass_bridge/glass_hub.h"
@@ -32,18 +33,6 @@ namespace {
 
 using engine::Vec2;
 using engine::Vec3;
-
-const int kSpeed = engine::Animator::StringToHash("speed");
-const int kJump = engine::Animator::StringToHash("jump");
-const int kFall = engine::Animator::StringToHash("fall");
-const int kFallEnd = engine::Animator::StringToHash("fallEnd");
-const int kGoal = engine::Animator::StringToHash("goal");
-const int kGotShot = engine::Animator::StringToHash("gotShot");
-const int kIdle = engine::Animator::StringToHash("Idle");
-
-bool Contains(std::string_view text, std::string_view part) {
-    return text.find(part) != std::string_view::npos;
-}
 
 void Vibrate(engine::Behaviour& self, int ms) {
     if (game::DataManager::ins && !game::DataManager::ins->gameSave.isVibrate) return;

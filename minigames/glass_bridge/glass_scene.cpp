@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "common/humanoid_setup.h"
 #include "common/prop_shadow.h"
 #include "common/ui_helpers.h"
 #include "minigames/glass_bridge/glass_bots.h"
@@ -55,15 +56,11 @@ const Vec4 kTeal = game::palette::kTeal;
 engine::GameObject& Solid(engine::World& world, const std::string& name, engine::Transform* parent,
                           engine::PrimitiveType type, Vec3 at, Vec3 scale, Vec4 color,
                           Vec4 emission = {0, 0, 0, 0}) {
-    engine::GameObject& o = world.CreateObject(name, parent);
-    o.transform().SetLocalPosition(at);
-    o.transform().SetLocalScale(scale);
     engine::Material material;
     material.color = color;
     material.emission = emission;
     material.transparent = color.a < 1.0f;
-    o.AddComponent<engine::MeshRenderer>(engine::Mesh::Primitive(type), material);
-    return o;
+    return game::MakeSolid(world, name, parent, engine::Mesh::Primitive(type), at, scale, material);
 }
 
 // --- interface helpers (reference units of a 1080 x 1920 canvas) ---------------------------

@@ -6,12 +6,12 @@
 
 #include "minigames/glass_bridge/glass_events.h"
 #include "platform/audio/audio_clip.h"
-#include "platform/audio/audio_system.h"
 #include "platform/audio/synth.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
 #include "shell/core/sound.h"
+#include "shell/kit/scene_sounds.h"
 
 namespace GlassGame3 {
 namespace {
@@ -132,8 +132,7 @@ std::shared_ptr<const engine::AudioClip> Own(std::string_view name) {
 
 std::shared_ptr<const engine::AudioClip> GlassClip(engine::World& world, std::string_view name) {
     if (auto own = Own(name)) return own;
-    engine::AudioSystem* audio = world.engine().Get<engine::AudioSystem>();
-    return audio != nullptr ? audio->GameClip(name) : nullptr;
+    return game::CatalogueClip(world, name);
 }
 
 game::SoundObject& MakeSound(engine::World& world, const char* name, engine::Transform* parent,

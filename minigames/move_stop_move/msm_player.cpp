@@ -12,22 +12,12 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
-#include "platform/input/input.h"
 #include "platform/physics/character_controller.h"
 #include "platform/physics/collider.h"
 
 namespace game {
 
 using engine::Vec3;
-
-bool MsmFingerHeld() {
-    return engine::Input::touchCount() > 0 || engine::Input::GetMouseButton(0);
-}
-
-engine::Vec2 MsmFingerPosition() {
-    return engine::Input::touchCount() > 0 ? engine::Input::GetTouch(0).position
-                                           : engine::Input::mousePosition();
-}
 
 // --- player
 
@@ -109,7 +99,7 @@ void Move_PlayerController::FixedUpdate() {
         return;
     }
     engine::GameObject* body = tran_Rotate.Get();
-    if (MsmFingerHeld() && isCanMove) {
+    if (Move_TouchRotateSingle::PointerHeld() && isCanMove) {
         ani = Move_Ani_State::Run;
         if (attackPhase_ != 0) CancelAttack();
         moveDirection = (body != nullptr ? body->transform().forward() : Vec3{0, 0, 1}) * speed;
@@ -312,27 +302,6 @@ void Move_PlayerController::OnTriggerEnter(engine::Collider& other) {
     if (o.transform().IsChildOf(transform())) return;
     const Vec3 at = txt_front ? txt_front->transform().position() : transform().position();
     if (SetDied()) SpawnSplashBood(at);
-}
-
-// --- drag input
-
-void Move_TouchRotateSingle::Awake() {
-    eulerRotation = {0, 0, 0};
-}
-
-void Move_TouchRotateSingle::FixedUpdate() {
-    const bool held = MsmFingerHeld();
-    if (held) {
-        const engine::Vec2 finger = MsmFingerPosition();
-        if (!dragging) {
-            dragging = true;
-            center = finger;
-        }
-        direction = finger - center;
-        eulerRotation = {direction.x, 0.0f, direction.y};
-    } else {
-        dragging = false;
-    }
 }
 
 // --- camera

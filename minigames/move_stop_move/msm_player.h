@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "common/touch_rotate_single.h"
 #include "minigames/move_stop_move/msm_contestant.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/math.h"
@@ -92,19 +93,8 @@ class Move_PlayerController : public engine::Behaviour, public Move_IHealth {
     engine::CoroutineHandle death_{};
 };
 
-// The drag that steers: while the finger is down, the look direction is the offset from where
-// it touched, as (dx, 0, dy). It keeps its last value after the finger lifts, and is zero at a
-// new touch until the finger moves.
-class Move_TouchRotateSingle : public engine::Behaviour {
-  public:
-    static inline engine::Vec3 eulerRotation{0, 0, 0};
-    bool dragging = false;
-    engine::Vec2 center{0, 0};
-    engine::Vec2 direction{0, 0};
-
-    void Awake() override;
-    void FixedUpdate() override;
-};
+// The drag that steers (the common drag-to-face input).
+using Move_TouchRotateSingle = TouchRotateSingle;
 
 // The camera under the player: state 0 the ready view, 1 the play view, 2 the weapon choice.
 // A change of state tweens it to that pose's local position and rotation over `time` seconds.
@@ -122,9 +112,5 @@ class Move_CameraFollow : public engine::Behaviour {
     void LateUpdate() override;
     void OnDestroy() override;
 };
-
-// Whether a finger (or the mouse button) is down.
-bool MsmFingerHeld();
-engine::Vec2 MsmFingerPosition();
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "common/element.h"
+#include "common/humanoid_setup.h"
 #include "common/prop_shadow.h"
 #include "common/touch_input.h"
 #include "common/ui_helpers.h"
@@ -59,14 +60,10 @@ const Vec4 kInk{0.1f, 0.1f, 0.14f, 1};
 
 engine::GameObject& Solid(engine::World& world, const char* name, engine::Transform* parent,
                           PrimitiveType type, Vec3 at, Vec3 scale, Vec4 color, bool unlit = false) {
-    engine::GameObject& o = world.CreateObject(name, parent);
-    o.transform().SetLocalPosition(at);
-    o.transform().SetLocalScale(scale);
     engine::Material m;
     m.color = color;
     m.unlit = unlit;
-    o.AddComponent<engine::MeshRenderer>(engine::Mesh::Primitive(type), m);
-    return o;
+    return MakeSolid(world, name, parent, engine::Mesh::Primitive(type), at, scale, m);
 }
 
 // A box that blocks bodies and projectiles and is cut out of the walkable floor.

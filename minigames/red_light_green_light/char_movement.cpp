@@ -29,7 +29,7 @@ void CharMovement::SetWalking(bool walking) {
 }
 
 void CharMovement::Update() {
-    if (!FingerHeld()) {
+    if (!TouchRotateSingle::PointerHeld()) {
         // Let go: the body slows down by itself.
         SetWalking(false);
         return;

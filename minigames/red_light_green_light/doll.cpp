@@ -18,6 +18,15 @@ void Show(const engine::Ref<engine::GameObject>& object, bool on) {
     if (engine::GameObject* o = object.Get()) o->SetActive(on);
 }
 
+// Every bot of the match (the player is the first contestant, skipped).
+template <typename Visit>
+void ForEachBot(RedLightGreenLight* match, Visit&& visit) {
+    if (match == nullptr) return;
+    for (std::size_t i = 1; i < match->listAllPlayer.size(); ++i) {
+        if (auto* bot = dynamic_cast<AIPlayer*>(match->listAllPlayer[i].Get())) visit(*bot);
+    }
+}
+
 }  // namespace
 
 int DieCountOnLevel() {
@@ -47,27 +56,19 @@ void Doll::PlayHead(bool forward) {
 }
 
 void Doll::SetTimeRun_AIPlayers() {
-    RedLightGreenLight* m = match.Get();
-    if (m == nullptr) return;
     engine::Rng& rng = engine::Random::Global();
-    for (std::size_t i = 1; i < m->listAllPlayer.size(); ++i) {
-        auto* bot = dynamic_cast<AIPlayer*>(m->listAllPlayer[i].Get());
-        if (bot == nullptr) continue;
+    ForEachBot(match.Get(), [&](AIPlayer& bot) {
         randomTimeRun_AI = rlgl::BotRunPercent(rng.Range(-15, 2));
-        bot->timeRun_AI = rlgl::BotRunTime(timeTurnOff, randomTimeRun_AI);
-    }
+        bot.timeRun_AI = rlgl::BotRunTime(timeTurnOff, randomTimeRun_AI);
+    });
 }
 
 void Doll::SetTimeIdle_AIPlayers() {
-    RedLightGreenLight* m = match.Get();
-    if (m == nullptr) return;
     engine::Rng& rng = engine::Random::Global();
-    for (std::size_t i = 1; i < m->listAllPlayer.size(); ++i) {
-        auto* bot = dynamic_cast<AIPlayer*>(m->listAllPlayer[i].Get());
-        if (bot == nullptr) continue;
+    ForEachBot(match.Get(), [&](AIPlayer& bot) {
         randomTimeIdle_AI = rng.Range(2, 36);
-        bot->timeIdle_AI = rlgl::BotIdleTime(timeTurnOn, randomTimeIdle_AI);
-    }
+        bot.timeIdle_AI = rlgl::BotIdleTime(timeTurnOn, randomTimeIdle_AI);
+    });
 }
 
 engine::Routine Doll::Cycle() {

@@ -9,7 +9,6 @@
 #include "platform/anim/animator.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
-#include "platform/input/input.h"
 #include "platform/physics/layer_mask.h"
 #include "platform/physics/primitive_colliders.h"
 #include "platform/physics/ragdoll.h"
@@ -51,10 +50,6 @@ int CharacterNoPlayLayer() {
 int CoverLayer() {
     static const int layer = engine::LayerMask::RegisterLayer("RlglCover");
     return layer;
-}
-
-bool FingerHeld() {
-    return engine::Input::touchCount() > 0 || engine::Input::GetMouseButton(0);
 }
 
 float PlayerBase::LocalZ() const {
@@ -202,7 +197,7 @@ void MyPlayer::ControlStep() {
     }
     isRebornByAds = false;
     engine::GameObject* model = tran_Rotate.Get();
-    if (FingerHeld() && isCanControl) {
+    if (TouchRotateSingle::PointerHeld() && isCanControl) {
         ani = Ani_State::Run;
         const engine::Vec3 look = TouchRotateSingle::eulerRotation;
         if (model != nullptr && glm::length(look) > 0.0f) {
@@ -334,26 +329,5 @@ void AIPlayer::Move() {
 }
 
 // --- steering --------------------------------------------------------------------------------
-
-void TouchRotateSingle::Awake() {
-    eulerRotation = {0, 0, 0};
-}
-
-void TouchRotateSingle::FixedUpdate() {
-    const bool held = FingerHeld();
-    const engine::Vec2 finger = engine::Input::touchCount() > 0
-                                    ? engine::Input::GetTouch(0).position
-                                    : engine::Input::mousePosition();
-    if (held && !dragging) {
-        dragging = true;
-        center = finger;
-    }
-    if (held) {
-        direction = finger - center;
-        eulerRotation = {direction.x, 0.0f, direction.y};
-    } else {
-        dragging = false;
-    }
-}
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include <array>
 #include <vector>
 
+#include "common/touch_rotate_single.h"
 #include "minigames/red_light_green_light/rlgl_rules.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/math.h"
@@ -112,21 +113,5 @@ class AIPlayer : public PlayerBase {
     // One physics step of running along its facing.
     void Move();
 };
-
-// Drag-to-face steering: one look direction for the whole game, from the finger's offset to
-// where it went down (x to the side, screen y as depth).
-class TouchRotateSingle : public engine::Behaviour {
-  public:
-    static inline engine::Vec3 eulerRotation{0, 0, 0};
-    bool dragging = false;
-    engine::Vec2 center{0, 0};
-    engine::Vec2 direction{0, 0};
-
-    void Awake() override;
-    void FixedUpdate() override;
-};
-
-// A finger (or mouse button 0) is on the screen.
-bool FingerHeld();
 
 }  // namespace game

@@ -301,7 +301,7 @@ void Tutorial::Update() {
         if (hint != nullptr) hint->SetActive(false);
         if (m != nullptr && m->form && !m->form->isStartGame) m->StartGame();
     }
-    if (FingerHeld() && hint != nullptr) hint->SetActive(false);
+    if (TouchRotateSingle::PointerHeld() && hint != nullptr) hint->SetActive(false);
     if (engine::Input::GetMouseButtonUp(0) && m != nullptr && m->myPlayer &&
         m->myPlayer->LocalZ() < m->startAreaZ && hint != nullptr) {
         hint->SetActive(true);

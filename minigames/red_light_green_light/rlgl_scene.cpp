@@ -18,7 +18,6 @@
 #include "platform/anim/animator.h"
 #include "platform/anim/humanoid_controller.h"
 #include "platform/anim/humanoid_rig.h"
-#include "platform/audio/audio_system.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
 #include "platform/physics/layer_mask.h"
@@ -39,6 +38,7 @@
 #include "shell/core/data_manager.h"
 #include "shell/core/sound.h"
 #include "shell/kit/player_look.h"
+#include "shell/kit/scene_sounds.h"
 #include "shell/scene_setup.h"
 #include "shell/skins/player_skin_manager.h"
 #include "shell/ui_kit.h"
@@ -58,17 +58,10 @@ const Vec4 kWall{0.93f, 0.55f, 0.62f, 1};
 SoundObject& Sound(engine::World& world, const char* name, engine::Transform* parent,
                    std::initializer_list<std::string_view> clips, bool loop = false,
                    float volume = 1.0f) {
-    engine::GameObject& o = world.CreateObject(name, parent);
-    SoundObject& sound = o.AddComponent<SoundObject>();
-    engine::AudioSystem* audio = world.engine().Get<engine::AudioSystem>();
-    for (std::string_view clip : clips) {
-        Data_Sound data;
-        data.clip = audio != nullptr ? audio->GameClip(clip) : nullptr;
-        data.isLoop = loop;
-        data.volume = volume;
-        sound.listDataSound.push_back(data);
-    }
-    return sound;
+    std::vector<std::shared_ptr<const engine::AudioClip>> list;
+    for (std::string_view clip : clips)
+        list.push_back(CatalogueClip(world, clip));
+    return MakeSoundObject(world, name, parent, list, loop, volume);
 }
 
 // A bot's number on its shirt; the player wears the saved `user_number`.

@@ -10,7 +10,6 @@
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/world.h"
-#include "platform/input/input.h"
 #include "platform/physics/primitive_colliders.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/services/device.h"
@@ -34,33 +33,6 @@ std::string_view SutDatStateName(SutDatAni ani) {
             break;
     }
     return "Idle";
-}
-
-bool SutDatFingerHeld() {
-    return engine::Input::touchCount() > 0 || engine::Input::GetMouseButton(0);
-}
-
-// --- drag steering ---------------------------------------------------------------------------
-
-void Sut_Dat_TouchRotateSingle::Awake() {
-    eulerRotation = {0, 0, 0};
-}
-
-void Sut_Dat_TouchRotateSingle::FixedUpdate() {
-    const bool held = SutDatFingerHeld();
-    const engine::Vec2 finger = engine::Input::touchCount() > 0
-                                    ? engine::Input::GetTouch(0).position
-                                    : engine::Input::mousePosition();
-    if (held && !dragging) {
-        dragging = true;
-        center = finger;
-    }
-    if (held) {
-        direction = finger - center;
-        eulerRotation = {direction.x, 0.0f, direction.y};
-    } else {
-        dragging = false;
-    }
 }
 
 // --- contestant base -------------------------------------------------------------------------
@@ -96,7 +68,7 @@ void Sut_Dat_MyPlayer::FixedUpdate() {
     }
     isRebornByAds = false;
     SoundObject* run = audio_Run.Get();
-    if (SutDatFingerHeld()) {
+    if (Sut_Dat_TouchRotateSingle::PointerHeld()) {
         Play(SutDatAni::Run);
         if (run != nullptr && !run->gameObject().activeSelf()) run->gameObject().SetActive(true);
         ani = SutDatAni::Run;

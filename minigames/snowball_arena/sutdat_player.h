@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/touch_rotate_single.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
@@ -40,19 +41,7 @@ enum class SutDatAni { None, Idle_InGame, Run, Dead, Dance_Win };
 // The animator state of each (the humanoid's dance plays "Dance_Win").
 std::string_view SutDatStateName(SutDatAni ani);
 
-// A finger (or mouse button 0) is on the screen.
-bool SutDatFingerHeld();
-
-class Sut_Dat_TouchRotateSingle : public engine::Behaviour {
-  public:
-    static inline engine::Vec3 eulerRotation{0, 0, 0};
-    bool dragging = false;
-    engine::Vec2 center{0, 0};
-    engine::Vec2 direction{0, 0};
-
-    void Awake() override;
-    void FixedUpdate() override;
-};
+using Sut_Dat_TouchRotateSingle = TouchRotateSingle;
 
 class Sut_Dat_PlayerBase : public engine::Behaviour {
   public:

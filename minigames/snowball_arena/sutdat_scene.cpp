@@ -15,7 +15,6 @@
 #include "platform/anim/animator.h"
 #include "platform/anim/humanoid_controller.h"
 #include "platform/anim/humanoid_rig.h"
-#include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
@@ -35,6 +34,7 @@
 #include "platform/ui/ui_factory.h"
 #include "shell/core/sound.h"
 #include "shell/kit/player_look.h"
+#include "shell/kit/scene_sounds.h"
 #include "shell/scene_setup.h"
 #include "shell/ui_kit.h"
 
@@ -54,36 +54,14 @@ int ContestantLayer() {
 engine::GameObject& Shape(engine::World& world, const char* name, engine::Transform* parent,
                           std::shared_ptr<const engine::Mesh> mesh, Vec3 at, Vec3 scale, Vec4 color,
                           Vec4 emission = {0, 0, 0, 0}) {
-    engine::GameObject& o = world.CreateObject(name, parent);
-    o.transform().SetLocalPosition(at);
-    o.transform().SetLocalScale(scale);
     engine::Material material;
     material.color = color;
     material.emission = emission;
-    o.AddComponent<engine::MeshRenderer>(std::move(mesh), material);
-    return o;
+    return MakeSolid(world, name, parent, std::move(mesh), at, scale, material);
 }
 
 std::shared_ptr<const engine::Mesh> Primitive(engine::PrimitiveType type) {
     return engine::Mesh::Primitive(type);
-}
-
-SoundObject& Sound(engine::World& world, const char* name, engine::Transform* parent,
-                   std::shared_ptr<const engine::AudioClip> clip, bool loop = false,
-                   float volume = 1.0f) {
-    engine::GameObject& o = world.CreateObject(name, parent);
-    SoundObject& sound = o.AddComponent<SoundObject>();
-    Data_Sound data;
-    data.clip = std::move(clip);
-    data.isLoop = loop;
-    data.volume = volume;
-    sound.listDataSound.push_back(data);
-    return sound;
-}
-
-std::shared_ptr<const engine::AudioClip> Clip(engine::World& world, std::string_view name) {
-    engine::AudioSystem* audio = world.engine().Get<engine::AudioSystem>();
-    return audio != nullptr ? audio->GameClip(name) : nullptr;
 }
 
 engine::Text& Label(engine::World& world, const char* name, engine::Transform& parent,
@@ -216,10 +194,10 @@ engine::GameObject& MakeSnowball(engine::World& world, engine::Transform* parent
     ball.sinkSeconds = s.sinkSeconds;
     ball.sinkY = s.sinkY;
     ball.landY = 0.0f;
-    ball.Audio_SnowBallHitTheGround =
-        engine::Ref<SoundObject>(Sound(world, "AudioHit", &o.transform(), Clip(world, "snow_hit")));
+    ball.Audio_SnowBallHitTheGround = engine::Ref<SoundObject>(
+        MakeSoundObject(world, "AudioHit", &o.transform(), CatalogueClip(world, "snow_hit")));
     ball.audioWhistle = engine::Ref<SoundObject>(
-        Sound(world, "AudioWhistle", &o.transform(), sutdat::WhistleClip(), false, 0.5f));
+        MakeSoundObject(world, "AudioWhistle", &o.transform(), sutdat::WhistleClip(), false, 0.5f));
     return o;
 }
 
@@ -337,14 +315,14 @@ Sut_Dat_BotBehaviour& MakeBot(engine::World& world, Vec3 at, const SutDatSetting
     bot.lookAheadLength = s.lookAheadLength;
     bot.lookAheadMask = ~(1u << static_cast<std::uint32_t>(ContestantLayer()));
     bot.restDepth = s.killZoneY - 4.0f;
-    SoundObject& run =
-        Sound(world, "AudioRun", &b.root->transform(), Clip(world, "footstep"), true, 0.08f);
+    SoundObject& run = MakeSoundObject(world, "AudioRun", &b.root->transform(),
+                                       CatalogueClip(world, "footstep"), true, 0.08f);
     run.playOnAwake = true;
     bot.Audio_Run = engine::Ref<SoundObject>(run);
-    bot.Audio_Fall = engine::Ref<SoundObject>(
-        Sound(world, "AudioFall", &b.root->transform(), Clip(world, "fall"), false, 0.4f));
-    bot.Audio_HitBySnowBall = engine::Ref<SoundObject>(
-        Sound(world, "AudioHit", &b.root->transform(), Clip(world, "hit"), false, 0.5f));
+    bot.Audio_Fall = engine::Ref<SoundObject>(MakeSoundObject(
+        world, "AudioFall", &b.root->transform(), CatalogueClip(world, "fall"), false, 0.4f));
+    bot.Audio_HitBySnowBall = engine::Ref<SoundObject>(MakeSoundObject(
+        world, "AudioHit", &b.root->transform(), CatalogueClip(world, "hit"), false, 0.5f));
     b.animator->Play("Idle_InGame");
     return bot;
 }
@@ -354,8 +332,8 @@ Sut_Dat_MyPlayer& MakePlayer(engine::World& world, Vec3 at, const SutDatSettings
     engine::HumanoidLook look;
     Body b = MakeBody(world, "Player", at, s, look);
     DressAsPlayer(*b.model);
-    SoundObject& run =
-        Sound(world, "AudioRun", &b.root->transform(), Clip(world, "footstep"), true, 0.8f);
+    SoundObject& run = MakeSoundObject(world, "AudioRun", &b.root->transform(),
+                                       CatalogueClip(world, "footstep"), true, 0.8f);
     run.playOnAwake = true;
     Sut_Dat_MyPlayer& p = b.root->AddComponent<Sut_Dat_MyPlayer>();
     p.speed = s.playerSpeed;
@@ -365,9 +343,9 @@ Sut_Dat_MyPlayer& MakePlayer(engine::World& world, Vec3 at, const SutDatSettings
     p.myCollider = engine::Ref<engine::CapsuleCollider>(b.capsule);
     p.audio_Run = engine::Ref<SoundObject>(run);
     p.audio_Fall = engine::Ref<SoundObject>(
-        Sound(world, "AudioFall", &b.root->transform(), Clip(world, "fall")));
+        MakeSoundObject(world, "AudioFall", &b.root->transform(), CatalogueClip(world, "fall")));
     p.audio_HitBySnowBall = engine::Ref<SoundObject>(
-        Sound(world, "AudioHit", &b.root->transform(), Clip(world, "hit")));
+        MakeSoundObject(world, "AudioHit", &b.root->transform(), CatalogueClip(world, "hit")));
     Sut_Dat_PlayerController& c = b.root->AddComponent<Sut_Dat_PlayerController>();
     c.myPlayer = engine::Ref<Sut_Dat_MyPlayer>(p);
     c.controller = engine::Ref<Sut_Dat_GameController>(controller);
@@ -465,7 +443,8 @@ SutDatGamePlayForm& BuildForm(engine::World& world, SceneUi& scene, FormUI id,
     form.obj_PopupTutorial = engine::Ref<engine::GameObject>(popup.gameObject());
     form.obj_Info = start.txtInfo;
 
-    SoundObject& ten = Sound(world, "AudioTenSeconds", &root.transform(), sutdat::TenSecondsClip());
+    SoundObject& ten =
+        MakeSoundObject(world, "AudioTenSeconds", &root.transform(), sutdat::TenSecondsClip());
     controller.Audio_TenSecCountDown = engine::Ref<SoundObject>(ten);
     form.soundLast10Serconds = controller.Audio_TenSecCountDown;
     return form;
@@ -598,8 +577,8 @@ SutDatSceneParts BuildSnowballArenaScene(engine::World& world, const SutDatSetti
     sun.transform().SetEulerAngles({55, 25, 0});
     sun.AddComponent<engine::DirectionalLight>();
 
-    SoundObject& music =
-        Sound(world, "Music", &controllerObject.transform(), sutdat::ArenaMusicClip(), true, 0.5f);
+    SoundObject& music = MakeSoundObject(world, "Music", &controllerObject.transform(),
+                                         sutdat::ArenaMusicClip(), true, 0.5f);
     music.playOnAwake = true;
     controller.music = engine::Ref<SoundObject>(music);
     return {&controller, &form};

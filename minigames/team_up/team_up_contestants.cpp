@@ -136,6 +136,11 @@ void TeamUp_Member::BeginFall() {
     isPushing = true;
     isRun = false;
     const TeamUpSettings& s = settings != nullptr ? *settings : DefaultSettings();
+    DownOrRecover(s);
+}
+
+// The end of a push or a fall: a member knocked over (`biNga`) lies down, any other recovers.
+void TeamUp_Member::DownOrRecover(const TeamUpSettings& s) {
     if (biNga) {
         PlayState("Die");
         sequence_.phase = Phase::Down;
@@ -163,14 +168,7 @@ void TeamUp_Member::AfterWindup() {
         return;
     }
     OnPushLands(sequence_.target.Get(), sequence_.direction);
-    if (biNga) {
-        PlayState("Die");
-        sequence_.phase = Phase::Down;
-        sequence_.left = s.downSeconds;
-    } else {
-        sequence_.phase = Phase::Recover;
-        sequence_.left = s.punchRecover;
-    }
+    DownOrRecover(s);
 }
 
 bool TeamUp_Member::TickSequence(float dt) {

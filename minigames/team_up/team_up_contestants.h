@@ -87,6 +87,7 @@ class TeamUp_Member : public engine::Behaviour {
 
   private:
     void AfterWindup();
+    void DownOrRecover(const TeamUpSettings& s);
     engine::Vec3 knock_{0, 0, 0};
 };
 

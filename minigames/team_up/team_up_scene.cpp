@@ -17,7 +17,6 @@
 #include "platform/anim/animator.h"
 #include "platform/anim/humanoid_controller.h"
 #include "platform/anim/humanoid_rig.h"
-#include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
@@ -39,6 +38,7 @@
 #include "platform/ui/ui_factory.h"
 #include "shell/core/sound.h"
 #include "shell/kit/player_look.h"
+#include "shell/kit/scene_sounds.h"
 #include "shell/scene_manager.h"
 #include "shell/scene_setup.h"
 #include "shell/ui_kit.h"
@@ -71,32 +71,10 @@ std::shared_ptr<const engine::AnimatorController> TeamUpController() {
 engine::GameObject& Shape(engine::World& world, const char* name, engine::Transform* parent,
                           engine::PrimitiveType type, Vec3 at, Vec3 scale, Vec4 color,
                           bool unlit = false) {
-    engine::GameObject& o = world.CreateObject(name, parent);
-    o.transform().SetLocalPosition(at);
-    o.transform().SetLocalScale(scale);
     engine::Material material;
     material.color = color;
     material.unlit = unlit;
-    o.AddComponent<engine::MeshRenderer>(engine::Mesh::Primitive(type), material);
-    return o;
-}
-
-SoundObject& Sound(engine::World& world, const char* name, engine::Transform* parent,
-                   std::shared_ptr<const engine::AudioClip> clip, bool loop = false,
-                   float volume = 1.0f) {
-    engine::GameObject& o = world.CreateObject(name, parent);
-    SoundObject& sound = o.AddComponent<SoundObject>();
-    Data_Sound data;
-    data.clip = std::move(clip);
-    data.isLoop = loop;
-    data.volume = volume;
-    sound.listDataSound.push_back(data);
-    return sound;
-}
-
-std::shared_ptr<const engine::AudioClip> Catalogue(engine::World& world, std::string_view name) {
-    engine::AudioSystem* audio = world.engine().Get<engine::AudioSystem>();
-    return audio != nullptr ? audio->GameClip(name) : nullptr;
+    return MakeSolid(world, name, parent, engine::Mesh::Primitive(type), at, scale, material);
 }
 
 engine::Text& Label(engine::World& world, const char* name, engine::Transform& parent,
@@ -257,12 +235,12 @@ TeamUp_Member& BuildContestant(engine::World& world, engine::Transform* parent, 
     dead.SetActive(false);
     member.deathMarker = engine::Ref<engine::GameObject>(dead);
 
-    member.soundPunch =
-        engine::Ref<SoundObject>(Sound(world, "AudioPunch", &root.transform(),
-                                       Catalogue(world, "hit"), false, isPlayer ? 0.9f : 0.3f));
+    member.soundPunch = engine::Ref<SoundObject>(
+        MakeSoundObject(world, "AudioPunch", &root.transform(), CatalogueClip(world, "hit"), false,
+                        isPlayer ? 0.9f : 0.3f));
     if (isPlayer) {
         static_cast<TeamUp_Player&>(member).soundJoin = engine::Ref<SoundObject>(
-            Sound(world, "AudioJoin", &root.transform(), TeamUpClip("team_up_join")));
+            MakeSoundObject(world, "AudioJoin", &root.transform(), TeamUpClip("team_up_join")));
     }
     return member;
 }
@@ -448,18 +426,18 @@ TeamUpSceneParts BuildTeamUpScene(engine::World& world, const TeamUpSettings& s,
 
     // Sounds and music.
     engine::Transform* audio = &world.CreateObject("Audio").transform();
-    uiManager.soundBeep =
-        engine::Ref<SoundObject>(Sound(world, "Beep", audio, Catalogue(world, "countdown_beep")));
+    uiManager.soundBeep = engine::Ref<SoundObject>(
+        MakeSoundObject(world, "Beep", audio, CatalogueClip(world, "countdown_beep")));
     uiManager.soundWhistle = engine::Ref<SoundObject>(
-        Sound(world, "Whistle", audio, TeamUpClip("team_up_whistle"), false, 0.8f));
+        MakeSoundObject(world, "Whistle", audio, TeamUpClip("team_up_whistle"), false, 0.8f));
     uiManager.soundBuzzer = engine::Ref<SoundObject>(
-        Sound(world, "Buzzer", audio, TeamUpClip("team_up_buzzer"), false, 0.8f));
+        MakeSoundObject(world, "Buzzer", audio, TeamUpClip("team_up_buzzer"), false, 0.8f));
     uiManager.soundWin =
-        engine::Ref<SoundObject>(Sound(world, "Win", audio, Catalogue(world, "win")));
+        engine::Ref<SoundObject>(MakeSoundObject(world, "Win", audio, CatalogueClip(world, "win")));
     uiManager.music = engine::Ref<SoundObject>(
-        Sound(world, "Music", audio, Catalogue(world, "music_game"), true, 0.45f));
+        MakeSoundObject(world, "Music", audio, CatalogueClip(world, "music_game"), true, 0.45f));
     gm.soundEliminate = engine::Ref<SoundObject>(
-        Sound(world, "Eliminate", audio, Catalogue(world, "fall"), false, 0.8f));
+        MakeSoundObject(world, "Eliminate", audio, CatalogueClip(world, "fall"), false, 0.8f));
     const engine::Ref<SoundObject> music = uiManager.music;
     sceneUi.navigator.session().onRevivePopupOpened = [music] {
         if (SoundObject* m = music.Get()) m->Pause();

@@ -30,6 +30,7 @@
 #include "platform/ui/ui_factory.h"
 #include "shell/core/sound.h"
 #include "shell/kit/player_look.h"
+#include "shell/kit/scene_sounds.h"
 #include "shell/scene_setup.h"
 #include "shell/ui_kit.h"
 
@@ -48,16 +49,10 @@ constexpr float kBodyHeight = 1.8f;
 SoundObject& Sound(engine::World& world, const char* name, engine::Transform* parent,
                    std::initializer_list<std::string_view> clips, bool loop = false,
                    float volume = 1.0f) {
-    engine::GameObject& o = world.CreateObject(name, parent);
-    SoundObject& sound = o.AddComponent<SoundObject>();
-    for (std::string_view clip : clips) {
-        Data_Sound data;
-        data.clip = tug::TugClip(clip);
-        data.isLoop = loop;
-        data.volume = volume;
-        sound.listDataSound.push_back(data);
-    }
-    return sound;
+    std::vector<std::shared_ptr<const engine::AudioClip>> list;
+    for (std::string_view clip : clips)
+        list.push_back(tug::TugClip(clip));
+    return MakeSoundObject(world, name, parent, list, loop, volume);
 }
 
 // A rope piece of `length` along local z centred on `at`.

@@ -67,7 +67,12 @@ bool TemplateRegistry::Contains(std::string_view name) const {
                        [&](const Entry& e) { return e.name == name; });
 }
 
-GameObject* Instantiate(World& world, const Template& prefab, Transform* parent) {
+namespace {
+
+// Builds the template's object under `parent` and lets `place` set it where it belongs, all
+// before any of its components wakes.
+template <typename Place>
+GameObject* Build(World& world, const Template& prefab, Transform* parent, Place&& place) {
     if (!prefab) {
         Log::Error("Instantiate called with an empty template");
         return nullptr;
@@ -78,25 +83,21 @@ GameObject* Instantiate(World& world, const Template& prefab, Transform* parent)
         made = &(*prefab.builder())(world);
         made->SetName(prefab.name());
         if (parent != nullptr) made->transform().SetParent(parent, false);
+        place(made->transform());
     }
     return made;
 }
 
+}  // namespace
+
+GameObject* Instantiate(World& world, const Template& prefab, Transform* parent) {
+    return Build(world, prefab, parent, [](Transform&) {});
+}
+
 GameObject* Instantiate(World& world, const Template& prefab, Vec3 position, Quat rotation,
                         Transform* parent) {
-    if (!prefab) {
-        Log::Error("Instantiate called with an empty template");
-        return nullptr;
-    }
-    GameObject* made = nullptr;
-    {
-        World::AwakeBatch batch(world);
-        made = &(*prefab.builder())(world);
-        made->SetName(prefab.name());
-        if (parent != nullptr) made->transform().SetParent(parent, false);
-        made->transform().SetPositionAndRotation(position, rotation);
-    }
-    return made;
+    return Build(world, prefab, parent,
+                 [&](Transform& t) { t.SetPositionAndRotation(position, rotation); });
 }
 
 }  // namespace engine

@@ -24,6 +24,19 @@ void Guarded(Behaviour& b, const char* hook, Call&& call) {
     }
 }
 
+// One step of the frame over an update list: every started, active and enabled behaviour on
+// the list as it stood when the step began (one added meanwhile waits for the next frame;
+// a destroyed one is null until the list is compacted).
+void RunStep(const std::vector<Behaviour*>& list, const char* hook, void (Behaviour::*step)()) {
+    const std::size_t n = list.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Behaviour* b = list[i];
+        if (b != nullptr && b->IsStarted() && b->isActiveAndEnabled()) {
+            Guarded(*b, hook, [&] { (b->*step)(); });
+        }
+    }
+}
+
 void AddToList(std::vector<Behaviour*>& list, Behaviour& b, int& slot) {
     slot = static_cast<int>(list.size());
     list.push_back(&b);
@@ -195,33 +208,15 @@ void World::RunStarts() {
 }
 
 void World::RunFixedUpdate() {
-    const std::size_t n = fixedList_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Behaviour* b = fixedList_[i];
-        if (b != nullptr && b->started_ && b->isActiveAndEnabled()) {
-            Guarded(*b, "FixedUpdate", [&] { b->FixedUpdate(); });
-        }
-    }
+    RunStep(fixedList_, "FixedUpdate", &Behaviour::FixedUpdate);
 }
 
 void World::RunUpdate() {
-    const std::size_t n = updateList_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Behaviour* b = updateList_[i];
-        if (b != nullptr && b->started_ && b->isActiveAndEnabled()) {
-            Guarded(*b, "Update", [&] { b->Update(); });
-        }
-    }
+    RunStep(updateList_, "Update", &Behaviour::Update);
 }
 
 void World::RunLateUpdate() {
-    const std::size_t n = lateList_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Behaviour* b = lateList_[i];
-        if (b != nullptr && b->started_ && b->isActiveAndEnabled()) {
-            Guarded(*b, "LateUpdate", [&] { b->LateUpdate(); });
-        }
-    }
+    RunStep(lateList_, "LateUpdate", &Behaviour::LateUpdate);
 }
 
 // --- destruction -----------------------------------------------------------------------------
@@ -422,11 +417,12 @@ void World::DestroyEverything() {
 
 // --- finding ---------------------------------------------------------------------------------
 
-GameObject* World::Find(std::string_view name) const {
+template <typename Match>
+GameObject* World::FindFirst(Match&& match) const {
     GameObject* result = nullptr;
     auto step = [&](GameObject& o) {
         if (result != nullptr) return false;
-        if (o.name() == name) result = &o;
+        if (match(o)) result = &o;
         return result == nullptr;
     };
     for (const Scene* scene : {activeScene_.get(), persistentScene_.get()}) {
@@ -438,20 +434,12 @@ GameObject* World::Find(std::string_view name) const {
     return nullptr;
 }
 
+GameObject* World::Find(std::string_view name) const {
+    return FindFirst([&](const GameObject& o) { return o.name() == name; });
+}
+
 GameObject* World::FindWithTag(std::string_view tag) const {
-    GameObject* result = nullptr;
-    auto step = [&](GameObject& o) {
-        if (result != nullptr) return false;
-        if (o.CompareTag(tag)) result = &o;
-        return result == nullptr;
-    };
-    for (const Scene* scene : {activeScene_.get(), persistentScene_.get()}) {
-        for (GameObject* root : scene->GetRootGameObjects()) {
-            VisitTree<void>(*root, false, step);
-            if (result != nullptr) return result;
-        }
-    }
-    return nullptr;
+    return FindFirst([&](const GameObject& o) { return o.CompareTag(tag); });
 }
 
 std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) const {

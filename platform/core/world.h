@@ -103,6 +103,9 @@ class World {
     void TeardownTree(GameObject& object);
     template <typename T, typename Visit>
     static void VisitTree(GameObject& object, bool includeInactive, Visit& visit);
+    // The first active object, active scene first, depth first, that `match` accepts.
+    template <typename Match>
+    GameObject* FindFirst(Match&& match) const;
 
     Engine* engine_;
     std::vector<std::unique_ptr<GameObject>> objects_;

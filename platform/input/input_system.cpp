@@ -50,10 +50,16 @@ void InputSystem::Feed(const InputEvent& event) {
             CancelTouches();
             break;
         case InputEvent::Kind::Key:
-            Queue({EventKind::Key, event.down, event.code, {}});
+            // Fed events may come from a file: a code out of range is dropped, never indexed.
+            if (event.code > 0 && event.code < kKeyCount) {
+                SetKey(static_cast<KeyCode>(event.code), event.down);
+            } else {
+                Log::Error("InputSystem: key code {} is out of range; the event is dropped",
+                           event.code);
+            }
             break;
         case InputEvent::Kind::MouseButton:
-            Queue({EventKind::MouseButton, event.down, event.code, {}});
+            SetMouseButton(event.code, event.down);
             break;
         case InputEvent::Kind::Back:
             PressBack();

@@ -21,6 +21,7 @@ ScriptedInput& ScriptedInput::Install(Engine& engine) {
 
 ScriptedInput::ScriptedInput(Engine& engine, InputSystem& input) : engine_(engine), input_(input) {
     holds_.reserve(InputSystem::kMaxFingers);
+    downFingers_.reserve(InputSystem::kMaxFingers);
     hook_ = engine_.AddHook(
         FramePhase::Input, [this] { Advance(); }, kHookOrder);
 }
@@ -99,6 +100,11 @@ void ScriptedInput::Release(int fingerId) {
         {.kind = StepKind::PointerUp, .fingerId = fingerId, .liftWhereItIs = true});
 }
 
+void ScriptedInput::ReleaseAll() {
+    for (const int id : downFingers_)
+        Release(id);
+}
+
 void ScriptedInput::Tap(Vec2 position, int fingerId) {
     immediate_.push_back({.kind = StepKind::Tap, .fingerId = fingerId, .position = position});
 }
@@ -161,6 +167,9 @@ void ScriptedInput::Run(const Step& step) {
     switch (step.kind) {
         case StepKind::PointerDown:
         case StepKind::PointerMove:
+            if (std::find(downFingers_.begin(), downFingers_.end(), step.fingerId) ==
+                downFingers_.end())
+                downFingers_.push_back(step.fingerId);
             input_.SetFinger(step.fingerId, true, step.position);
             break;
         case StepKind::PointerUp: {
@@ -175,6 +184,7 @@ void ScriptedInput::Run(const Step& step) {
                 std::remove_if(holds_.begin(), holds_.end(),
                                [&](const ActiveHold& h) { return h.fingerId == step.fingerId; }),
                 holds_.end());
+            std::erase(downFingers_, step.fingerId);
             input_.SetFinger(step.fingerId, false, at);
             break;
         }
@@ -221,7 +231,26 @@ void ScriptedInput::ClickNamed(std::string_view name) {
         Log::Error("ScriptedInput: no clickable UI element named '{}'; the click is skipped", name);
         return;
     }
-    TapAt(*centre, 0);
+    TapAt(*centre, FreeFinger());
+}
+
+int ScriptedInput::FreeFinger() const {
+    // A click is a tap of a finger that is not down already: a pilot holding the screen (a
+    // joystick, a run) must not swallow the shell's press on a popup or an ad's close.
+    auto inUse = [&](int id) {
+        for (const Touch& t : input_.touches()) {
+            if (t.fingerId == id && t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled)
+                return true;
+        }
+        for (const ActiveHold& h : holds_) {
+            if (h.fingerId == id) return true;
+        }
+        return false;
+    };
+    for (int id = 0; id < InputSystem::kMaxFingers; ++id) {
+        if (!inUse(id)) return id;
+    }
+    return 0;
 }
 
 void ScriptedInput::UpdateHolds() {

@@ -50,6 +50,7 @@ class ScriptedInput : public Subsystem {
     // --- immediate (next frame)
     void Hold(Vec2 position, int fingerId = 0);  // down, or move while already held
     void Release(int fingerId = 0);
+    void ReleaseAll();  // lifts every finger this script holds down
     void Tap(Vec2 position, int fingerId = 0);
     void ClickElement(std::string name);
     void PressKey(KeyCode key);
@@ -102,6 +103,7 @@ class ScriptedInput : public Subsystem {
     void Run(const Step& step);
     void TapAt(Vec2 position, int fingerId);
     void ClickNamed(std::string_view name);
+    int FreeFinger() const;
     void UpdateHolds();
 
     Engine& engine_;
@@ -110,8 +112,9 @@ class ScriptedInput : public Subsystem {
     std::vector<Step> steps_;  // sorted by time, stable
     std::size_t nextStep_ = 0;
     std::vector<ActiveHold> holds_;
-    std::vector<Step> immediate_;  // run at the next Advance
-    std::vector<Step> running_;    // scratch for immediate_ while it runs
+    std::vector<int> downFingers_;  // fingers this script put down and has not lifted
+    std::vector<Step> immediate_;   // run at the next Advance
+    std::vector<Step> running_;     // scratch for immediate_ while it runs
     ElementLocator locator_;
     double elapsed_ = 0;
     bool started_ = false;

@@ -5,8 +5,10 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <future>
 #include <iterator>
 
+#include "platform/core/background_task.h"
 #include "platform/core/log.h"
 
 namespace engine {
@@ -42,6 +44,7 @@ Settings& PathSettings() {
 struct Cache {
     std::unique_ptr<Font> fonts[2];
     bool tried[2] = {false, false};
+    std::future<std::unique_ptr<Font>> baking[2];  // Prefetch's bakes, until Get takes them
 };
 Cache& FontCache() {
     static Cache cache;
@@ -88,15 +91,27 @@ const Font* Font::Get(bool bold) {
     const int slot = bold ? 1 : 0;
     if (!cache.tried[slot]) {
         cache.tried[slot] = true;
-        cache.fonts[slot] = Load(bold ? FontSettings::boldPath() : FontSettings::path());
+        cache.fonts[slot] = cache.baking[slot].valid()
+                                ? cache.baking[slot].get()
+                                : Load(bold ? FontSettings::boldPath() : FontSettings::path());
     }
     if (!cache.fonts[slot] && bold) return Get(false);  // regular stands in for a missing bold
     return cache.fonts[slot].get();
 }
 
+void Font::Prefetch() {
+    Cache& cache = FontCache();
+    for (int slot = 0; slot < 2; ++slot) {
+        if (cache.tried[slot] || cache.baking[slot].valid()) continue;
+        std::string path = slot == 1 ? FontSettings::boldPath() : FontSettings::path();
+        cache.baking[slot] = RunInBackground([path = std::move(path)] { return Load(path); });
+    }
+}
+
 void Font::ResetCache() {
     Cache& cache = FontCache();
     for (int i = 0; i < 2; ++i) {
+        cache.baking[i] = {};  // a bake of the old paths (waits for one still running)
         cache.fonts[i].reset();
         cache.tried[i] = false;
     }

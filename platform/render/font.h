@@ -40,6 +40,9 @@ class Font {
     static const Font* Get(bool bold = false);
     // Drops the loaded fonts so the next Get reads the current paths.
     static void ResetCache();
+    // Starts baking the fonts not loaded yet, each on a worker thread, so the baking overlaps
+    // the rest of the start-up; Get waits for a bake still running.
+    static void Prefetch();
 
     // Loads and bakes a font file; nullptr with an error logged when it cannot.
     static std::unique_ptr<Font> Load(const std::string& path);

@@ -30,6 +30,12 @@ void OffscreenContext::Open(int width, int height) {
         error_ = std::move(message);
         ok_ = false;
     };
+#if defined(__EMSCRIPTEN__)
+    // A browser has no surfaceless EGL: the page's canvas is the only place to draw.
+    (void)width;
+    (void)height;
+    return fail("the web build has no offscreen rendering");
+#else
     const char* extensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
     if (!extensions || !std::strstr(extensions, "EGL_MESA_platform_surfaceless")) {
         return fail("EGL has no surfaceless platform (EGL_MESA_platform_surfaceless)");
@@ -81,6 +87,7 @@ void OffscreenContext::Open(int width, int height) {
     }
     glViewport(0, 0, width, height);
     ok_ = true;
+#endif
 }
 
 OffscreenContext::~OffscreenContext() {

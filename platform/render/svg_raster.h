@@ -1,9 +1,10 @@
 #pragma once
-// SVG pictures rasterised with librsvg into RGBA textures. The icon set (assets/icons/*.svg) is
-// drawn once per pixel size and kept, so a screen asks for "coin" at the size it is shown on this
-// display and gets a sharp picture however large the window is. A file that is missing or does
-// not parse is logged once and replaced by a visible "missing" picture (a grey tile with a red
-// cross), never a crash or an empty hole.
+// SVG pictures rasterised with librsvg into RGBA textures (the web build, which has no librsvg,
+// loads PNGs drawn from the same SVGs at build time instead: icon_pictures.h). The icon set
+// (assets/icons/*.svg) is drawn once per pixel size and kept, so a screen asks for "coin" at the
+// size it is shown on this display and gets a sharp picture however large the window is. A file
+// that is missing or does not parse is logged once and replaced by a visible "missing" picture (a
+// grey tile with a red cross), never a crash or an empty hole.
 
 #include <filesystem>
 #include <map>
@@ -46,7 +47,6 @@ class IconLibrary {
   private:
     std::filesystem::path folder_;
     std::map<std::pair<std::string, int>, std::shared_ptr<const Texture>, std::less<>> cache_;
-    std::map<std::string, std::string, std::less<>> sources_;  // file text by name
     std::map<std::string, bool, std::less<>> ok_;
 };
 

@@ -2,6 +2,9 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -69,6 +72,16 @@ std::string UrlRefusal(std::string_view url) {
 
 bool SpawnDetached(std::span<const std::string> argv) {
     if (argv.empty()) return false;
+#if defined(__EMSCRIPTEN__)
+    // A browser starts no programs: the system opener's URL (checked by UrlRefusal before it
+    // gets here) opens in a new tab instead.
+    if (argv.size() == 2 && argv[0] == kSystemOpener) {
+        EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener'); }, argv[1].c_str());
+        return true;
+    }
+    Log::Error("Cannot start {}: the web build starts no programs", argv[0]);
+    return false;
+#endif
     std::vector<char*> args;
     args.reserve(argv.size() + 1);
     for (const std::string& arg : argv)

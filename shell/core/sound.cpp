@@ -103,7 +103,18 @@ void SoundManager::Awake() {
     music_ = engine::Ref<engine::AudioSource>(source);
 }
 
+void SoundManager::RenderMusicAhead(std::string name) {
+    musicRendering_ = engine::GameClipAhead(name);
+}
+
+void SoundManager::TakeRenderedMusic() {
+    if (!musicRendering_.valid()) return;
+    dataMusic.clip = musicRendering_.get();
+    musicRendering_ = {};
+}
+
 void SoundManager::OnEnable() {
+    TakeRenderedMusic();
     const GameSave* save = Save();
     engine::AudioSource* music = music_.Get();
     if (music == nullptr || !dataMusic.clip || save == nullptr) return;
@@ -118,6 +129,7 @@ void SoundManager::OnDisable() {
 }
 
 void SoundManager::ReloadMusic() {
+    TakeRenderedMusic();
     const GameSave* save = Save();
     engine::AudioSource* music = music_.Get();
     if (music == nullptr || !dataMusic.clip || save == nullptr) return;

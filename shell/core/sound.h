@@ -5,10 +5,12 @@
 
 #include <array>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
+#include "platform/audio/clip_ahead.h"
 #include "platform/core/behaviour.h"
 
 namespace game {
@@ -68,6 +70,10 @@ class SoundManager : public engine::Behaviour {
     Data_Sound dataMusic;
     engine::Ref<SoundObject> sound_Click;
 
+    // The catalogue clip `name` becomes the music, rendered on a worker thread (or taken from
+    // the start-up's early render): the synthesis overlaps the start-up, and the music waits
+    // only for what is left of it when it first plays.
+    void RenderMusicAhead(std::string name);
     // Applies the music volume to the playing music without restarting it.
     void ReloadMusic();
     void Enable() { SetEnabled(true); }
@@ -79,7 +85,11 @@ class SoundManager : public engine::Behaviour {
     void OnDisable() override;
 
   private:
+    // Takes the music RenderMusicAhead rendered (waiting for it if need be).
+    void TakeRenderedMusic();
+
     engine::Ref<engine::AudioSource> music_;
+    engine::ClipAhead musicRendering_;
 };
 
 // Fixed sources played from animation events (no volume setting applied).

@@ -27,11 +27,12 @@ struct MiniGameBuild {
 };
 
 struct MiniGameModule {
+    using Builder = std::function<void(engine::World&, const MiniGameBuild&)>;
     std::string_view folder;               // the folder under minigames/, for logs
     std::vector<std::string_view> scenes;  // the MiniGame names its builder makes
     // Builds the whole scene (navigator, in-game form, level) and, unless the pilot is a
     // person, adds the pilot that plays it through the scripted input.
-    std::function<void(engine::World&, const MiniGameBuild&)> build;
+    Builder build;
     // Run once at registration: extensions of the shell's screens (home-screen figures).
     std::function<void()> registerExtras;
 };

@@ -46,6 +46,96 @@ engine::Transform& MakeGroup(engine::World& world, std::string name, engine::Tra
     return group.transform();
 }
 
+// The win's rewarded-video button: "x5", a coin and the multiplied reward.
+void FillMultiReward(engine::World& world, Popup_EndGame& popup, engine::Button& multi) {
+    MakeLabel(world, multi.transform(),
+              {.name = "Times",
+               .text = "x5",
+               .at = {-220, 0},
+               .size = {200, 150},
+               .fontSize = 90,
+               .color = palette::kWhite,
+               .bold = true});
+    MakeCoin(world, multi.transform(), {-40, 0}, 80);
+    popup.txt_MultiGoldReward = MakeLabel(world, multi.transform(),
+                                          {.name = "MultiGoldReward",
+                                           .text = "0",
+                                           .at = {150, 0},
+                                           .size = {300, 150},
+                                           .fontSize = 84,
+                                           .color = palette::kWhite,
+                                           .bold = true});
+}
+
+// The loss's rewarded-video button: the day skipped.
+void FillNextDay(engine::World& world, Popup_EndGame& popup, engine::Button& skip) {
+    popup.txt_NextDay = MakeLabel(world, skip.transform(),
+                                  {.name = "Caption",
+                                   .text = "NEXT DAY",
+                                   .at = {0, 0},
+                                   .size = {680, 150},
+                                   .fontSize = 76,
+                                   .color = palette::kWhite,
+                                   .bold = true});
+}
+
+// What sets one result's buttons of the end-of-game popup apart: the wide rewarded-video button
+// (its content made by `fillWide`, the "AD" badge added over it), the result's own choice, and
+// the button home.
+struct EndButtonsDesc {
+    const char* group;
+    const char* wide;
+    void (Popup_EndGame::*onWide)();
+    void (*fillWide)(engine::World&, Popup_EndGame&, engine::Button&);
+    const char* choice;
+    const char* choiceCaption;
+    Vec4 choiceColor;
+    void (Popup_EndGame::*onChoice)();
+    const char* choiceIcon;
+    const char* home;
+};
+
+struct EndButtons {
+    engine::Ref<engine::GameObject> group;
+    engine::Ref<engine::GameObject> choice;
+};
+
+// One result's group of buttons, stacked down the panel: the wide one, the choice, home.
+EndButtons MakeEndButtons(engine::World& world, engine::Transform& panel, Popup_EndGame& popup,
+                          const EndButtonsDesc& desc) {
+    engine::Transform& group = MakeGroup(world, desc.group, panel);
+    engine::Button& wide = MakeButton(world, group,
+                                      {.name = desc.wide,
+                                       .caption = "",
+                                       .at = {0, -120},
+                                       .size = {720, 180},
+                                       .color = palette::kOrange,
+                                       .fontSize = 0,
+                                       .onClick = Call(popup, desc.onWide),
+                                       .style = ButtonStyle::Primary});
+    desc.fillWide(world, popup, wide);
+    AddAdBadge(world, wide);
+    engine::Button& choice = MakeButton(world, group,
+                                        {.name = desc.choice,
+                                         .caption = desc.choiceCaption,
+                                         .at = {0, -340},
+                                         .size = {620, 150},
+                                         .color = desc.choiceColor,
+                                         .fontSize = 70,
+                                         .onClick = Call(popup, desc.onChoice),
+                                         .icon = desc.choiceIcon});
+    MakeButton(world, group,
+               {.name = desc.home,
+                .caption = "HOME",
+                .at = {0, -520},
+                .size = {400, 120},
+                .color = palette::kGrey,
+                .fontSize = 58,
+                .onClick = Call(popup, &Popup_EndGame::Btn_Home),
+                .icon = "home"});
+    return {engine::Ref<engine::GameObject>(group.gameObject()), RefOf(choice)};
+}
+
 }  // namespace
 
 engine::GameObject& BuildPopupEndGame(engine::World& world) {
@@ -119,95 +209,34 @@ engine::GameObject& BuildPopupEndGame(engine::World& world) {
                                       .bold = true});
 
     // After a win: the five-fold reward, continue and home.
-    engine::Transform& winGroup = MakeGroup(world, "BtnWin", panel);
-    popup.obj_BtnWin = engine::Ref<engine::GameObject>(winGroup.gameObject());
-    engine::Button& multi = MakeButton(world, winGroup,
-                                       {.name = "BtnMultiReward",
-                                        .caption = "",
-                                        .at = {0, -120},
-                                        .size = {720, 180},
-                                        .color = palette::kOrange,
-                                        .fontSize = 0,
-                                        .onClick = Call(popup, &Popup_EndGame::Btn_MultiReward),
-                                        .style = ButtonStyle::Primary});
-    MakeLabel(world, multi.transform(),
-              {.name = "Times",
-               .text = "x5",
-               .at = {-220, 0},
-               .size = {200, 150},
-               .fontSize = 90,
-               .color = palette::kWhite,
-               .bold = true});
-    MakeCoin(world, multi.transform(), {-40, 0}, 80);
-    popup.txt_MultiGoldReward = MakeLabel(world, multi.transform(),
-                                          {.name = "MultiGoldReward",
-                                           .text = "0",
-                                           .at = {150, 0},
-                                           .size = {300, 150},
-                                           .fontSize = 84,
-                                           .color = palette::kWhite,
-                                           .bold = true});
-    AddAdBadge(world, multi);
-    engine::Button& next = MakeButton(world, winGroup,
-                                      {.name = "BtnContinue",
-                                       .caption = "CONTINUE",
-                                       .at = {0, -340},
-                                       .size = {620, 150},
-                                       .color = palette::kTeal,
-                                       .fontSize = 70,
-                                       .onClick = Call(popup, &Popup_EndGame::Btn_Next),
-                                       .icon = "play"});
-    popup.obj_BtnTouchToContinue = RefOf(next);
-    MakeButton(world, winGroup,
-               {.name = "BtnHome",
-                .caption = "HOME",
-                .at = {0, -520},
-                .size = {400, 120},
-                .color = palette::kGrey,
-                .fontSize = 58,
-                .onClick = Call(popup, &Popup_EndGame::Btn_Home),
-                .icon = "home"});
+    const EndButtons winButtons = MakeEndButtons(world, panel, popup,
+                                                 {.group = "BtnWin",
+                                                  .wide = "BtnMultiReward",
+                                                  .onWide = &Popup_EndGame::Btn_MultiReward,
+                                                  .fillWide = FillMultiReward,
+                                                  .choice = "BtnContinue",
+                                                  .choiceCaption = "CONTINUE",
+                                                  .choiceColor = palette::kTeal,
+                                                  .onChoice = &Popup_EndGame::Btn_Next,
+                                                  .choiceIcon = "play",
+                                                  .home = "BtnHome"});
+    popup.obj_BtnWin = winButtons.group;
+    popup.obj_BtnTouchToContinue = winButtons.choice;
 
     // After a loss: skip by video, retry and home.
-    engine::Transform& failGroup = MakeGroup(world, "BtnFail", panel);
-    popup.obj_BtnFail = engine::Ref<engine::GameObject>(failGroup.gameObject());
-    engine::Button& skip = MakeButton(world, failGroup,
-                                      {.name = "BtnNextDay",
-                                       .caption = "",
-                                       .at = {0, -120},
-                                       .size = {720, 180},
-                                       .color = palette::kOrange,
-                                       .fontSize = 0,
-                                       .onClick = Call(popup, &Popup_EndGame::Btn_ContinueNextDay),
-                                       .style = ButtonStyle::Primary});
-    popup.txt_NextDay = MakeLabel(world, skip.transform(),
-                                  {.name = "Caption",
-                                   .text = "NEXT DAY",
-                                   .at = {0, 0},
-                                   .size = {680, 150},
-                                   .fontSize = 76,
-                                   .color = palette::kWhite,
-                                   .bold = true});
-    AddAdBadge(world, skip);
-    engine::Button& retry = MakeButton(world, failGroup,
-                                       {.name = "BtnRetry",
-                                        .caption = "RETRY",
-                                        .at = {0, -340},
-                                        .size = {620, 150},
-                                        .color = palette::kPink,
-                                        .fontSize = 70,
-                                        .onClick = Call(popup, &Popup_EndGame::Btn_Restart),
-                                        .icon = "replay"});
-    popup.obj_BtnRetry = RefOf(retry);
-    MakeButton(world, failGroup,
-               {.name = "BtnHomeFail",
-                .caption = "HOME",
-                .at = {0, -520},
-                .size = {400, 120},
-                .color = palette::kGrey,
-                .fontSize = 58,
-                .onClick = Call(popup, &Popup_EndGame::Btn_Home),
-                .icon = "home"});
+    const EndButtons failButtons = MakeEndButtons(world, panel, popup,
+                                                  {.group = "BtnFail",
+                                                   .wide = "BtnNextDay",
+                                                   .onWide = &Popup_EndGame::Btn_ContinueNextDay,
+                                                   .fillWide = FillNextDay,
+                                                   .choice = "BtnRetry",
+                                                   .choiceCaption = "RETRY",
+                                                   .choiceColor = palette::kPink,
+                                                   .onChoice = &Popup_EndGame::Btn_Restart,
+                                                   .choiceIcon = "replay",
+                                                   .home = "BtnHomeFail"});
+    popup.obj_BtnFail = failButtons.group;
+    popup.obj_BtnRetry = failButtons.choice;
 
     // The player's gold, top left as on the home screen: the reward's coins fly into it.
     engine::Image& counter = MakeHudPanel(

@@ -6,6 +6,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "shell/core/data_manager.h"
+#include "shell/core/debug_tools.h"
 #include "shell/core/game_manager.h"
 #include "shell/core/sound.h"
 #include "shell/settings/settings_kit.h"
@@ -53,6 +54,9 @@ void Popup_Settings::Show() {
         sound->SetValueWithoutNotify(static_cast<float>(save.volumeSound));
     }
     ShowVibration(save.isVibrate);
+    SetActive(obj_SaveReplay, debug_tools::Enabled());
+    SetActive(obj_ReplayNotice, false);
+    if (engine::Text* notice = txt_ReplayNotice.Get()) notice->SetText("");
 
     const bool marketing = GameManager::ins && GameManager::ins->isBuildMarketing;
     if (!obj_Cheat) return;
@@ -106,6 +110,18 @@ void Popup_Settings::BtnVibration() {
     bool& vibrate = DataManager::ins->gameSave.isVibrate;
     vibrate = !vibrate;
     ShowVibration(vibrate);
+}
+
+void Popup_Settings::BtnSaveReplay() {
+    settings::PlayClick();
+    if (!debug_tools::Enabled()) return;
+    const debug_tools::Outcome outcome = debug_tools::SaveLastReplay();
+    engine::Log::Info("Save last game replay: {}", outcome.message);
+    SetActive(obj_ReplayNotice, true);
+    if (engine::Text* notice = txt_ReplayNotice.Get()) {
+        notice->SetText(outcome.message);
+        notice->color = outcome.ok ? palette::kGreen : palette::kPink;
+    }
 }
 
 void Popup_Settings::BtnClose() {

@@ -1,6 +1,7 @@
 #pragma once
 // The settings popup: music and sound volume (sliders 0 to 100, in percent), vibration, and in
-// marketing builds a cheat panel (level, season, gold, unlock all skins, hide the interface).
+// marketing builds a cheat panel (level, season, gold, unlock all skins, hide the interface);
+// with the debug tools on (shell/core/debug_tools.h), "Save last game replay".
 
 #include <string>
 #include <vector>
@@ -38,6 +39,9 @@ class Popup_Settings : public PopupBase {
     engine::Ref<engine::Text> inputField_Season, inputField_Money;
     engine::Ref<LevelDropdown> dropdown_Level;
     engine::Ref<engine::Toggle> toggle_AllSkins;
+    // The debug tools' button and the strip under it that tells what it did.
+    engine::Ref<engine::GameObject> obj_SaveReplay, obj_ReplayNotice;
+    engine::Ref<engine::Text> txt_ReplayNotice;
 
     void Show() override;
     void BtnReloadMusic();
@@ -52,6 +56,9 @@ class Popup_Settings : public PopupBase {
     void CheatMoney();
     void CheatUnlockAllSkins();
     void CheatHideUI();
+    // Saves the last finished level's recording into the data folder's replays folder and says
+    // so (or why not) on the notice line.
+    void BtnSaveReplay();
 
   private:
     void ShowVibration(bool on);

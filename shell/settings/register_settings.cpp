@@ -299,6 +299,31 @@ engine::GameObject& BuildPopupSettings(engine::World& world) {
                 .color = palette::kPink,
                 .fontSize = 64,
                 .onClick = Call(popup, &Popup_Settings::BtnClose)});
+    // The debug tools, under the panel (shown only while they are on).
+    engine::Button& saveReplay =
+        MakeButton(world, top,
+                   {.name = "BtnSaveReplay",
+                    .caption = "Save last game replay",
+                    .at = {0, -290},
+                    .size = {680, 110},
+                    .color = palette::kTeal,
+                    .fontSize = 44,
+                    .onClick = Call(popup, &Popup_Settings::BtnSaveReplay)});
+    popup.obj_SaveReplay = RefOf(saveReplay);
+    // What the button did, on a dark strip of its own under it (hidden until pressed).
+    engine::Image& notice = ui::CreateImage(world, "ReplayNotice", saveReplay.transform(),
+                                            {0, -120}, {1000, 120}, {0.05f, 0.05f, 0.10f, 0.92f});
+    notice.raycastTarget = false;
+    StylePanel(notice);
+    popup.obj_ReplayNotice = RefOf(notice);
+    popup.txt_ReplayNotice = MakeLabel(world, notice.transform(),
+                                       {.name = "Text",
+                                        .text = "",
+                                        .at = {0, 0},
+                                        .size = {980, 110},
+                                        .fontSize = 32,
+                                        .color = palette::kWhite,
+                                        .bold = true});
     BuildCheatPanel(world, top, popup);
     return root.gameObject();
 }

@@ -74,45 +74,24 @@ class CandyStubRevive : public PopupReviveBase {
     }
 };
 
-class CandySceneTest : public ::testing::Test {
+class CandySceneTest : public MiniGameSceneTest<CandyStubEndGame, CandyStubRevive> {
   protected:
-    static constexpr double kFrame = 1.0 / 90.0;
+    CandySceneTest() : MiniGameSceneTest("candy") {}
     using Controller = Dorvak_GameController_TachKeo;
 
     void SetUp() override {
-        char pattern[] = "/tmp/sd-candy-scene-XXXXXX";
-        dataDir = mkdtemp(pattern);
-        CandyStubEndGame::shows = 0;
-        CandyStubEndGame::win = false;
-        CandyStubRevive::shows = 0;
-        CandyStubRevive::lastAction = nullptr;
+        MiniGameSceneTest::SetUp();
         engine::Random::Global().Seed(seed);
-        engine::Screen::Set(540, 960);
-    }
-    void TearDown() override {
-        CandyStubRevive::lastAction = nullptr;
-        running.reset();
-        std::filesystem::remove_all(dataDir);
     }
 
     // `season` is the saved victoryAllCount; `candyIndex` >= 0 forces that candy.
     void Launch(Pilot pilot = Pilot::Person, int season = 0, int candyIndex = -1,
                 const std::function<void(engine::Engine&)>& beforeScene = {}) {
-        running = NewMiniGameEngine(dataDir);
-        device = &engine::Services::InstallWith(*running, engine::ServiceSettings{}, dataDir, true)
-                      .device;
-        if (beforeScene) beforeScene(*running);
-        engine::UiSystem::Install(*running);
-        RegisterStubPopups<CandyStubEndGame, CandyStubRevive>(*running);
-        {
-            engine::World::AwakeBatch batch(running->world());
-            engine::GameObject& go = running->world().CreateObject("GameManager");
-            GameManager& gm = go.AddComponent<GameManager>();
-            gm.isFirstOpen_FormHome = true;
-            go.AddComponent<DataManager>();
-            running->world().DontDestroyOnLoad(go);
-        }
-        running->Frame(kFrame);
+        StartShell([&](engine::Engine& e) {
+            device =
+                &engine::Services::InstallWith(e, engine::ServiceSettings{}, dataDir, true).device;
+            if (beforeScene) beforeScene(e);
+        });
         DataManager::ins->gameSave.victoryAllCount = season;
         const MiniGameModule modules[] = {MiniGameModule_candy_carving()};
         RegisterMiniGames(*running, modules, pilot);
@@ -121,20 +100,6 @@ class CandySceneTest : public ::testing::Test {
         ASSERT_TRUE(Controller::ins);
         if (candyIndex >= 0 && RandomScene::ins) RandomScene::ins->forcedIndex = candyIndex;
         running->Frame(kFrame);  // the scene's components start
-    }
-
-    void Run(double seconds) {
-        for (int i = 0, n = static_cast<int>(seconds / kFrame + 0.5); i < n; ++i) {
-            running->Frame(kFrame);
-        }
-    }
-    // Runs until `done` holds or `limit` seconds have passed; true when it held.
-    bool RunUntil(const std::function<bool()>& done, double limit) {
-        for (int i = 0, n = static_cast<int>(limit / kFrame); i < n; ++i) {
-            if (done()) return true;
-            running->Frame(kFrame);
-        }
-        return done();
     }
 
     Controller& controller() { return *Controller::ins; }
@@ -195,8 +160,6 @@ class CandySceneTest : public ::testing::Test {
     std::uint64_t seed = 5;
     int forcedCandy = -1;
     engine::Device* device = nullptr;
-    std::filesystem::path dataDir;
-    std::unique_ptr<engine::Engine> running;
 };
 
 }  // namespace game::test

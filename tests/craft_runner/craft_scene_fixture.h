@@ -37,42 +37,15 @@ namespace game::test {
 using CraftStubEndGame = StubEndGame;
 using CraftStubRevive = StubRevive;
 
-class CraftSceneTest : public ::testing::Test {
+class CraftSceneTest : public MiniGameSceneTest<CraftStubEndGame, CraftStubRevive> {
   protected:
-    static constexpr double kFrame = 1.0 / 90.0;
-
-    void SetUp() override {
-        char pattern[] = "/tmp/sd-craft-scene-XXXXXX";
-        dataDir = mkdtemp(pattern);
-        CraftStubEndGame::shows = 0;
-        CraftStubEndGame::win = false;
-        CraftStubRevive::shows = 0;
-        CraftStubRevive::lastAction = nullptr;
-        engine::Screen::Set(540, 960);
-    }
-    void TearDown() override {
-        CraftStubRevive::lastAction = nullptr;
-        running.reset();
-        std::filesystem::remove_all(dataDir);
-    }
+    CraftSceneTest() : MiniGameSceneTest("craft") {}
 
     void Launch(Pilot pilot, int seasons = 0, std::uint32_t seed = 11,
                 const char* scene = "CraftRunner_ios",
                 const std::function<void(engine::Engine&)>& beforeScene = {}) {
         engine::Random::Global().Seed(seed);
-        running = NewMiniGameEngine(dataDir);
-        if (beforeScene) beforeScene(*running);
-        engine::UiSystem::Install(*running);
-        RegisterStubPopups<CraftStubEndGame, CraftStubRevive>(*running);
-        {
-            engine::World::AwakeBatch batch(running->world());
-            engine::GameObject& go = running->world().CreateObject("GameManager");
-            GameManager& gm = go.AddComponent<GameManager>();
-            gm.isFirstOpen_FormHome = true;  // the first-launch path: the form shows at once
-            go.AddComponent<DataManager>();
-            running->world().DontDestroyOnLoad(go);
-        }
-        running->Frame(kFrame);
+        StartShell(beforeScene);
         ASSERT_TRUE(DataManager::ins);
         DataManager::ins->gameSave.victoryAllCount = seasons;
         const MiniGameModule modules[] = {MiniGameModule_craft_runner()};
@@ -81,19 +54,6 @@ class CraftSceneTest : public ::testing::Test {
         ASSERT_TRUE(Craft_GameManager::Ins);
         Run(0.1);
         ASSERT_GE(manager().trackIndex, 0) << "the track is laid";
-    }
-
-    void Run(double seconds) {
-        for (int i = 0, n = static_cast<int>(seconds / kFrame + 0.5); i < n; ++i) {
-            running->Frame(kFrame);
-        }
-    }
-    bool RunUntil(const std::function<bool()>& done, double limit) {
-        for (int i = 0, n = static_cast<int>(limit / kFrame); i < n; ++i) {
-            if (done()) return true;
-            running->Frame(kFrame);
-        }
-        return done();
     }
 
     // Starts the race with a tap on the overlay.
@@ -125,9 +85,6 @@ class CraftSceneTest : public ::testing::Test {
     Craft_PlayerController& player() { return *Craft_PlayerController::Ins; }
     CraftGamePlayForm& form() { return *manager().form; }
     engine::ScriptedInput& script() { return *running->Get<engine::ScriptedInput>(); }
-
-    std::filesystem::path dataDir;
-    std::unique_ptr<engine::Engine> running;
 };
 
 }  // namespace game::test

@@ -47,45 +47,27 @@ using GlassStubRevive = StubRevive;
 
 inline constexpr const char* kGlassTestScene = "GlassGameAddAsset_reskin";
 
-class GlassSceneTest : public ::testing::Test {
+class GlassSceneTest : public MiniGameSceneTest<GlassStubEndGame, GlassStubRevive> {
   protected:
-    static constexpr double kFrame = 1.0 / 90.0;
+    GlassSceneTest() : MiniGameSceneTest("glass") {}
 
     void SetUp() override {
-        char pattern[] = "/tmp/sd-glass-scene-XXXXXX";
-        dataDir = mkdtemp(pattern);
-        GlassStubEndGame::shows = 0;
-        GlassStubEndGame::win = false;
-        GlassStubRevive::shows = 0;
-        GlassStubRevive::lastAction = nullptr;
+        MiniGameSceneTest::SetUp();
         GlassGame3::UserData::Forget();
-        engine::Screen::Set(540, 960);
         settings.timeLimit = 60.0f;
     }
     void TearDown() override {
-        GlassStubRevive::lastAction = nullptr;
-        running.reset();
+        MiniGameSceneTest::TearDown();
         GlassGame3::UserData::Forget();
-        std::filesystem::remove_all(dataDir);
     }
 
     // The engine and the run-long managers, without a scene yet.
     void Boot(int seed = 11) {
         engine::Random::Global().Seed(static_cast<std::uint64_t>(seed));
-        running = NewMiniGameEngine(dataDir);
-        engine::UiSystem::Install(*running);
-        RegisterStubPopups<GlassStubEndGame, GlassStubRevive>(*running);
-        {
-            engine::World::AwakeBatch batch(running->world());
-            engine::GameObject& go = running->world().CreateObject("GameManager");
-            GameManager& gm = go.AddComponent<GameManager>();
-            gm.isFirstOpen_FormHome = true;
+        StartShell({}, [&](GameManager& gm, DataManager&) {
             gm.isSkipAds = skipAds;
-            go.AddComponent<DataManager>();
-            if (withAdManager) go.AddComponent<MaxManager>();
-            running->world().DontDestroyOnLoad(go);
-        }
-        running->Frame(kFrame);
+            if (withAdManager) gm.gameObject().AddComponent<MaxManager>();
+        });
         running->scenes().Register("Empty", [](engine::World&) {});
         GlassSceneTest* self = this;
         running->scenes().Register(kGlassTestScene, [self](engine::World& world) {
@@ -116,18 +98,6 @@ class GlassSceneTest : public ::testing::Test {
         ASSERT_TRUE(RunUntil([this] { return hub()->canStartGame; }, 3.0));
     }
 
-    void Run(double seconds) {
-        for (int i = 0, n = static_cast<int>(seconds / kFrame + 0.5); i < n; ++i)
-            running->Frame(kFrame);
-    }
-    bool RunUntil(const std::function<bool()>& done, double limit) {
-        for (int i = 0, n = static_cast<int>(limit / kFrame); i < n; ++i) {
-            if (done()) return true;
-            running->Frame(kFrame);
-        }
-        return done();
-    }
-
     // Puts the player just above a point and lets it drop there.
     void DropPlayerAt(engine::Vec3 at) {
         GlassGame3::ManagePlayerGlass& p = player();
@@ -143,8 +113,6 @@ class GlassSceneTest : public ::testing::Test {
     GlassGame3::ManageGlassObj& pair(int k) { return *gen().pairs[static_cast<std::size_t>(k)]; }
     engine::ScriptedInput& script() { return *running->Get<engine::ScriptedInput>(); }
 
-    std::filesystem::path dataDir;
-    std::unique_ptr<engine::Engine> running;
     GlassSettings settings;
     Pilot pilot = Pilot::Person;
     bool skipAds = false;

@@ -185,6 +185,26 @@ TEST_F(InputSystemTest, BackPressedOnceForEachSource) {
     EXPECT_FALSE(Input::BackPressed());
 }
 
+// Fed events come from recordings on disk: codes out of range are dropped, not indexed, and
+// a finger keeps its own number.
+TEST_F(InputSystemTest, FedEventsWithCodesOutOfRangeAreDropped) {
+    using K = InputEvent::Kind;
+    for (const InputEvent bad : {InputEvent{K::Key, true, kKeyCount}, InputEvent{K::Key, true, -3},
+                                 InputEvent{K::Key, true, 1 << 30},
+                                 InputEvent{K::MouseButton, true, InputSystem::kMouseButtons},
+                                 InputEvent{K::MouseButton, true, -1}}) {
+        input.Feed(bad);
+        Frame();
+        EXPECT_FALSE(Input::anyKeyDown()) << "code " << bad.code;
+    }
+    input.Feed({K::Key, true, static_cast<int>(KeyCode::Space)});
+    input.Feed({K::Finger, true, 3, {10, 20}});
+    Frame();
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Space));
+    ASSERT_EQ(input.touches().size(), 1u);
+    EXPECT_EQ(input.touches()[0].fingerId, 3);
+}
+
 TEST(InputWithoutSystem, NothingIsPressed) {
     Engine engine;
     engine.Frame(1.0 / 90.0);

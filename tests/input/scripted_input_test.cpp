@@ -154,5 +154,25 @@ TEST_F(ScriptedInputTest, SecondFingerRunsBesideThePointer) {
     EXPECT_TRUE(sawTwo);
 }
 
+// What a script holds it can lift at once (a pilot leaving its scene); taps and fingers already
+// lifted are left alone.
+TEST_F(ScriptedInputTest, ReleaseAllLiftsEveryHeldFinger) {
+    script.Hold({10, 10});
+    script.Hold({200, 200}, 2);
+    script.Hold({300, 300}, 4);
+    engine.Frame(kStep);
+    script.Release(4);
+    engine.Frame(kStep);  // finger 4 ends
+    engine.Frame(kStep);
+    ASSERT_EQ(Input::touchCount(), 2);
+    script.ReleaseAll();
+    engine.Frame(kStep);
+    EXPECT_TRUE(Input::GetMouseButtonUp(0));
+    for (int i = 0; i < Input::touchCount(); ++i)
+        EXPECT_EQ(Input::GetTouch(i).phase, TouchPhase::Ended);
+    engine.Frame(kStep);
+    EXPECT_EQ(Input::touchCount(), 0);
+}
+
 }  // namespace
 }  // namespace engine

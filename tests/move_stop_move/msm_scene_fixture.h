@@ -36,6 +36,7 @@
 #include "shell/minigame_session.h"
 #include "shell/popups.h"
 #include "shell/scene_manager.h"
+#include "tests/support/minigame_scene_test.h"
 
 namespace game::test {
 
@@ -96,24 +97,9 @@ class MsmStubRevive : public PopupReviveBase {
     }
 };
 
-class MsmSceneTest : public ::testing::Test {
+class MsmSceneTest : public MiniGameSceneTest<MsmStubEndGame, MsmStubRevive> {
   protected:
-    static constexpr double kFrame = 1.0 / 90.0;
-
-    void SetUp() override {
-        char pattern[] = "/tmp/sd-msm-scene-XXXXXX";
-        dataDir = mkdtemp(pattern);
-        MsmStubEndGame::shows = 0;
-        MsmStubEndGame::win = false;
-        MsmStubRevive::shows = 0;
-        MsmStubRevive::lastAction = nullptr;
-        engine::Screen::Set(540, 960);
-    }
-    void TearDown() override {
-        MsmStubRevive::lastAction = nullptr;
-        running.reset();
-        std::filesystem::remove_all(dataDir);
-    }
+    MsmSceneTest() : MiniGameSceneTest("msm") {}
 
     // `firstMatch` false marks the first weapon choice as made in an earlier match.
     // `beforeScene` runs once the engine and its subsystems exist (a renderer, for pictures).
@@ -121,58 +107,17 @@ class MsmSceneTest : public ::testing::Test {
                 bool firstMatch = false, int seasons = 0,
                 const std::function<void(engine::Engine&)>& beforeScene = {}) {
         engine::Random::Global().Seed(seed);
-        running = std::make_unique<engine::Engine>();
-        auto store = engine::PreferenceStore::Open(dataDir);
-        ASSERT_TRUE(store);
-        engine::Preferences::Install(*running, std::move(*store));
-        if (!firstMatch) engine::PlayerPrefs::SetInt(kFirstMoveKey, 1);
-        engine::InputSystem::Install(*running);
-        engine::ScriptedInput::Install(*running);
-        engine::AudioSystem::Install(*running, {engine::AudioBackend::Null, {}});
-        engine::PhysicsWorld::Install(*running);
-        engine::NavMeshSystem::Install(*running);
-        engine::TweenManager::Install(*running);
-        engine::AnimationSystem::Install(*running);
-        engine::RegisterHumanoidClips();
-        if (beforeScene) beforeScene(*running);
-        engine::UiSystem::Install(*running);
-        running->templates().Register("Popup_EndGame", [](engine::World& w) -> engine::GameObject& {
-            engine::GameObject& o = w.CreateObject("Popup_EndGame");
-            o.AddComponent<MsmStubEndGame>();
-            return o;
-        });
-        running->templates().Register("Popup_Revive", [](engine::World& w) -> engine::GameObject& {
-            engine::GameObject& o = w.CreateObject("Popup_Revive");
-            o.AddComponent<MsmStubRevive>();
-            return o;
-        });
-        {
-            engine::World::AwakeBatch batch(running->world());
-            engine::GameObject& go = running->world().CreateObject("GameManager");
-            GameManager& gm = go.AddComponent<GameManager>();
-            gm.isFirstOpen_FormHome = true;
-            DataManager& dm = go.AddComponent<DataManager>();
-            dm.gameSave.victoryAllCount = seasons;
-            running->world().DontDestroyOnLoad(go);
-        }
-        running->Frame(kFrame);
+        StartShell(
+            [&](engine::Engine& e) {
+                if (!firstMatch) engine::PlayerPrefs::SetInt(kFirstMoveKey, 1);
+                if (beforeScene) beforeScene(e);
+            },
+            [&](GameManager&, DataManager& dm) { dm.gameSave.victoryAllCount = seasons; });
         const MiniGameModule modules[] = {MiniGameModule_move_stop_move()};
         RegisterMiniGames(*running, modules, pilot);
         ASSERT_TRUE(running->LoadSceneNow(scene));
         ASSERT_TRUE(Move_GameManager::Ins);
         running->Frame(kFrame);  // Start: enemies spawned, the choice shown
-    }
-
-    void Run(double seconds) {
-        for (int i = 0, n = static_cast<int>(seconds / kFrame + 0.5); i < n; ++i)
-            running->Frame(kFrame);
-    }
-    bool RunUntil(const std::function<bool()>& done, double limit) {
-        for (int i = 0, n = static_cast<int>(limit / kFrame); i < n; ++i) {
-            if (done()) return true;
-            running->Frame(kFrame);
-        }
-        return done();
     }
 
     // Takes the free weapon and taps to fight, as a player does.
@@ -204,9 +149,6 @@ class MsmSceneTest : public ::testing::Test {
         });
         return n;
     }
-
-    std::filesystem::path dataDir;
-    std::unique_ptr<engine::Engine> running;
 };
 
 }  // namespace game::test

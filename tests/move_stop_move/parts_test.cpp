@@ -1,4 +1,4 @@
-// The parts of the arena: the animation mapping, the sound player's sources and the weapons.
+// The parts of the arena: the animation mapping, its sounds and the weapons.
 
 #include <gtest/gtest.h>
 
@@ -19,6 +19,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
 #include "platform/render/texture.h"
+#include "tests/support/own_clips.h"
 
 namespace game {
 namespace {
@@ -33,11 +34,6 @@ class MsmPartsTest : public ::testing::Test {
     void Run(double seconds) {
         for (int i = 0, n = static_cast<int>(seconds * 90.0 + 0.5); i < n; ++i)
             engine.Frame(1.0 / 90.0);
-    }
-    int Sources(const Move_SoundController& s) {
-        std::vector<engine::AudioSource*> all;
-        s.gameObject().GetComponents(all);
-        return static_cast<int>(all.size());
     }
     engine::Engine engine;
 };
@@ -90,50 +86,10 @@ TEST_F(MsmPartsTest, TheAnimatorRunsWhenNothingElseIsSet) {
     }
 }
 
-TEST_F(MsmPartsTest, FinishedEffectSourcesAreReusedBeforeNewOnesAreMade) {
-    engine::GameObject& o = engine.world().CreateObject("Sound");
-    Move_SoundController& s = o.AddComponent<Move_SoundController>();
-    const int base = Sources(s);  // the music source
-    auto click = MsmClip("msm_click");
-    ASSERT_TRUE(click);
-    for (int i = 0; i < 3; ++i)
-        s.PlaySound(click);
-    EXPECT_EQ(Sources(s) - base, 3) << "three at once need three sources";
-    Run(click->length() + 0.2);
-    s.PlaySound(click);
-    EXPECT_EQ(Sources(s) - base, 3) << "a finished one is taken again";
-    EXPECT_EQ(s.Spawns.size() + s.Pools.size(), 3u);
-
-    s.OnSound = false;
-    Run(0.5);
-    for (int i = 0; i < 5; ++i)
-        s.PlaySound(click);
-    EXPECT_EQ(Sources(s) - base, 3) << "no effect plays and no source is made";
-    EXPECT_EQ(Move_SoundController::Instance.Get(), &s);
-}
-
-TEST_F(MsmPartsTest, StoppingTheMusicSilencesItAndPlayingAgainRestoresTheVolume) {
-    engine::GameObject& o = engine.world().CreateObject("Sound");
-    Move_SoundController& s = o.AddComponent<Move_SoundController>();
-    Move_SoundController::PlayBackgroundSound(MsmClip("msm_music"), 0.1f, true);
-    Run(0.1);
-    engine::AudioSource* music = s.BackgroundSound.Get();
-    ASSERT_NE(music, nullptr);
-    EXPECT_TRUE(music->isPlaying());
-    const float volume = music->volume;
-    EXPECT_GT(volume, 0.0f);
-    Move_SoundController::StopBackgroundSound();
-    Run(0.1);
-    EXPECT_TRUE(music->isPlaying());
-    EXPECT_EQ(music->volume, 0.0f);
-    s.PlayBg(nullptr, 0.0f, true);
-    EXPECT_TRUE(music->isPlaying());
-    EXPECT_EQ(music->volume, volume);
-    // A second sound player in the scene gives way to the first.
-    engine::GameObject& other = engine.world().CreateObject("Sound2");
-    other.AddComponent<Move_SoundController>();
-    Run(0.05);
-    EXPECT_EQ(Move_SoundController::Instance.Get(), &s);
+TEST_F(MsmPartsTest, TheArenasOwnClipsAreMadeOnceAndShared) {
+    test::ExpectOwnClips(
+        MsmClip, {"msm_click", "msm_lose", "msm_throw", "msm_slash", "msm_enemy_die",
+                  "msm_player_die", "msm_victory", "msm_jump", "msm_fall", "msm_run", "msm_music"});
 }
 
 TEST_F(MsmPartsTest, EveryWeaponLooksDifferentAndHasItsOwnIcon) {

@@ -186,5 +186,36 @@ TEST(FontTest, MissingFontLogsAndMeasuringFallsBackToTheEstimate) {
     EXPECT_NE(Font::Get(), nullptr);
 }
 
+TEST(FontTest, PrefetchedFontsAreTheFontsGetWouldLoad) {
+    struct Case {
+        const char* what;
+        bool bold;
+    };
+    for (const Case& c : {Case{"regular", false}, Case{"bold", true}}) {
+        SCOPED_TRACE(c.what);
+        Font::ResetCache();
+        const std::unique_ptr<Font> direct =
+            Font::Load(c.bold ? FontSettings::boldPath() : FontSettings::path());
+        ASSERT_NE(direct, nullptr);
+        Font::Prefetch();
+        Font::Prefetch();  // a second call while baking starts nothing new
+        const Font* fetched = Font::Get(c.bold);
+        ASSERT_NE(fetched, nullptr);
+        EXPECT_EQ(Font::Get(c.bold), fetched) << "kept";
+        EXPECT_FLOAT_EQ(fetched->bakeSize(), direct->bakeSize());
+        EXPECT_FLOAT_EQ(fetched->lineHeight(), direct->lineHeight());
+        EXPECT_FLOAT_EQ(fetched->Find(U'W').advance, direct->Find(U'W').advance);
+    }
+    // Paths changed while a bake runs: the old bake is dropped, the new path is read.
+    Log::Capture capture;
+    Font::ResetCache();
+    Font::Prefetch();
+    FontSettings::SetPath("/nonexistent/font.ttf");
+    EXPECT_EQ(Font::Get(), nullptr);
+    EXPECT_TRUE(capture.Contains("/nonexistent/font.ttf"));
+    FontSettings::SetPath("");
+    EXPECT_NE(Font::Get(), nullptr);
+}
+
 }  // namespace
 }  // namespace engine::test

@@ -18,6 +18,7 @@
 #include "platform/anim/animator.h"
 #include "platform/core/screen.h"
 #include "platform/render/camera.h"
+#include "shell/home/home_layout.h"
 #include "shell/home/home_stage.h"
 
 namespace game::test {
@@ -71,7 +72,7 @@ TEST_F(RlglHomeSceneTest, CameraKeepsTheStagesViewOn16By9AndGlidesToTheSkinPoseA
     engine::Camera* camera = engine::Camera::main();
     ASSERT_NE(camera, nullptr);
     // The stage's own camera place, kept by the rig on a 16:9 screen.
-    EXPECT_LT(glm::length(camera->transform().position() - Vec3{0, 2.3f, 6.2f}), 1e-3f);
+    EXPECT_LT(glm::length(camera->transform().position() - kStageCamera), 1e-3f);
     const Vec3 homeView = camera->transform().position();
     const Vec3 figure = HomeForm()->myPlayerHome->transform().position();
 
@@ -96,7 +97,7 @@ TEST_F(RlglHomeSceneTest, TallScreenPullsTheCameraBackAlongItsView) {
     engine::Screen::Set(1080, 2340);
     LaunchToHome();
     const Vec3 pivot{0, 1.05f, 0};
-    const Vec3 base = Vec3{0, 2.3f, 6.2f} - pivot;
+    const Vec3 base = kStageCamera - pivot;
     const Vec3 at = engine::Camera::main()->transform().position() - pivot;
     EXPECT_NEAR(glm::length(at) / glm::length(base), camFollower::ScreenFitScale(1080, 2340),
                 1e-3f);

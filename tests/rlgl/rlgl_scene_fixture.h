@@ -33,24 +33,13 @@
 
 namespace game::test {
 
-class RlglSceneTest : public ::testing::Test {
+class RlglSceneTest : public MiniGameSceneTest<> {
   protected:
-    static constexpr double kFrame = 1.0 / 90.0;
+    RlglSceneTest() : MiniGameSceneTest("rlgl") {}
 
     void SetUp() override {
-        char pattern[] = "/tmp/sd-rlgl-scene-XXXXXX";
-        dataDir = mkdtemp(pattern);
-        StubEndGame::shows = 0;
-        StubEndGame::win = false;
-        StubRevive::shows = 0;
-        StubRevive::lastAction = nullptr;
+        MiniGameSceneTest::SetUp();
         engine::Random::Global().Seed(11);
-        engine::Screen::Set(540, 960);
-    }
-    void TearDown() override {
-        StubRevive::lastAction = nullptr;
-        running.reset();
-        std::filesystem::remove_all(dataDir);
     }
 
     // `beforeScene` runs once the engine and its subsystems exist (a renderer, for pictures).
@@ -58,47 +47,17 @@ class RlglSceneTest : public ::testing::Test {
         Launch(autoplay ? Pilot::Autopilot : Pilot::Person, beforeScene);
     }
     void Launch(Pilot pilot, const std::function<void(engine::Engine&)>& beforeScene = {}) {
-        running = NewMiniGameEngine(dataDir);
-        if (beforeScene) beforeScene(*running);
-        engine::UiSystem::Install(*running);
-        RegisterStubPopups<StubEndGame, StubRevive>(*running);
-        {
-            engine::World::AwakeBatch batch(running->world());
-            engine::GameObject& go = running->world().CreateObject("GameManager");
-            GameManager& gm = go.AddComponent<GameManager>();
-            // The first-launch path: the scene's form shows at once.
-            gm.isFirstOpen_FormHome = true;
-            go.AddComponent<DataManager>();
-            running->world().DontDestroyOnLoad(go);
-        }
-        running->Frame(kFrame);
+        StartShell(beforeScene);
         const MiniGameModule modules[] = {MiniGameModule_red_light_green_light()};
         RegisterMiniGames(*running, modules, pilot);
         ASSERT_TRUE(running->LoadSceneNow("RedLightGreenLight_reskin"));
         ASSERT_TRUE(RedLightGreenLight::ins);
     }
 
-    void Run(double seconds) {
-        for (int i = 0, n = static_cast<int>(seconds / kFrame + 0.5); i < n; ++i) {
-            running->Frame(kFrame);
-        }
-    }
-    // Runs until `done` holds or `limit` seconds have passed; true when it held.
-    bool RunUntil(const std::function<bool()>& done, double limit) {
-        for (int i = 0, n = static_cast<int>(limit / kFrame); i < n; ++i) {
-            if (done()) return true;
-            running->Frame(kFrame);
-        }
-        return done();
-    }
-
     RedLightGreenLight& match() { return *RedLightGreenLight::ins; }
     MyPlayer& player() { return *match().myPlayer; }
     RlglGamePlayForm& form() { return *match().form; }
     engine::ScriptedInput& script() { return *running->Get<engine::ScriptedInput>(); }
-
-    std::filesystem::path dataDir;
-    std::unique_ptr<engine::Engine> running;
 };
 
 }  // namespace game::test

@@ -1,9 +1,14 @@
 // The settings popup against the real shell: volumes, vibration, closing and the cheat panel.
 
 #include <cmath>
+#include <optional>
+#include <string>
 
 #include "platform/audio/audio_source.h"
+#include "platform/input/scripted_input.h"
+#include "shell/core/debug_tools.h"
 #include "shell/core/sound.h"
+#include "shell/ui_kit.h"
 #include "tests/settings/settings_fixture.h"
 
 namespace game::test {
@@ -212,6 +217,70 @@ TEST_F(SettingsTest, LevelSkinsAndHideUICheats) {
     EXPECT_EQ(popup.toggle_AllSkins->isOn(), !hidden);
     popup.toggle_AllSkins->SetIsOn(hidden);  // tapping the toggle flips the state back
     EXPECT_EQ(GameManager::ins->isHideUI, hidden);
+}
+
+}  // namespace
+}  // namespace game::test
+
+namespace game::test {
+namespace {
+
+// "Save last game replay": shown only with the debug tools on; a press runs the executable's
+// saver once and shows what it said, in green when saved and in pink when not.
+TEST_F(SettingsTest, SaveLastGameReplayShowsWithTheDebugToolsAndTellsWhatItDid) {
+    struct Case {
+        const char* what;
+        bool tools;
+        std::optional<debug_tools::Outcome> saver;  // none: the run keeps no recording
+        bool shown;
+        int calls;
+        std::string notice;
+    };
+    const Case cases[] = {
+        {"saved", true, debug_tools::Outcome{true, "Replay saved in replays/\na.jsonl"}, true, 1,
+         "Replay saved in replays/\na.jsonl"},
+        {"refused", true, debug_tools::Outcome{false, "Could not save: no level has finished yet"},
+         true, 1, "Could not save: no level has finished yet"},
+        {"no recording", true, std::nullopt, true, 0,
+         "Could not save: this run keeps no recording"},
+        {"tools off", false, debug_tools::Outcome{true, "Replay saved: replays/b.jsonl"}, false, 0,
+         ""},
+    };
+    Launch();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        debug_tools::SetEnabled(c.tools);
+        int calls = 0;
+        debug_tools::SetReplaySaver({});
+        if (c.saver) {
+            debug_tools::SetReplaySaver([&calls, outcome = *c.saver] {
+                ++calls;
+                return outcome;
+            });
+        }
+        Popup_Settings& popup = OpenSettings();
+        ASSERT_TRUE(Shows(popup));
+        EXPECT_EQ(Active(popup.obj_SaveReplay), c.shown);
+        EXPECT_FALSE(Active(popup.obj_ReplayNotice));
+        EXPECT_EQ(popup.txt_ReplayNotice->text, "");
+        if (c.shown) {
+            running->Get<engine::ScriptedInput>()->ClickElement("BtnSaveReplay");
+            Run(0.1);
+        } else {
+            popup.BtnSaveReplay();  // a stray call of a hidden button does nothing either
+        }
+        EXPECT_EQ(calls, c.calls);
+        EXPECT_EQ(Active(popup.obj_ReplayNotice), c.shown);
+        EXPECT_EQ(popup.txt_ReplayNotice->text, c.notice);
+        if (c.saver && c.shown) {
+            EXPECT_EQ(popup.txt_ReplayNotice->color,
+                      c.saver->ok ? palette::kGreen : palette::kPink);
+        }
+        popup.BtnClose();
+        Run(0.5);
+    }
+    debug_tools::SetReplaySaver({});
+    debug_tools::SetEnabled(false);
 }
 
 }  // namespace

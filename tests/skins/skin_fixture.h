@@ -112,20 +112,6 @@ class SkinPopupTest : public RunningShellTest<60> {
     PlayerSkinManager& home() {
         return *running->world().Find("MyPlayerHome")->GetComponent<PlayerSkinManager>();
     }
-    std::vector<engine::AnalyticsEvent> Events(std::string_view name) {
-        std::vector<engine::AnalyticsEvent> found;
-        for (const auto& e : running->Get<engine::AnalyticsService>()->RecentEvents()) {
-            if (e.name == name) found.push_back(e);
-        }
-        return found;
-    }
-    static std::string Param(const engine::AnalyticsEvent& e, std::string_view name) {
-        for (const auto& p : e.params) {
-            if (p.name != name) continue;
-            if (const auto* s = std::get_if<std::string>(&p.value)) return *s;
-        }
-        return "<missing>";
-    }
 
     bool skipAds = false;
     bool withStage = false;  // a camera and a light on the home scene

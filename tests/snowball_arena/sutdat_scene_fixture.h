@@ -40,24 +40,13 @@ namespace game::test {
 using SutDatStubEndGame = StubEndGame;
 using SutDatStubRevive = StubRevive;
 
-class SutDatSceneTest : public ::testing::Test {
+class SutDatSceneTest : public MiniGameSceneTest<SutDatStubEndGame, SutDatStubRevive> {
   protected:
-    static constexpr double kFrame = 1.0 / 90.0;
+    SutDatSceneTest() : MiniGameSceneTest("sutdat") {}
 
     void SetUp() override {
-        char pattern[] = "/tmp/sd-sutdat-scene-XXXXXX";
-        dataDir = mkdtemp(pattern);
-        SutDatStubEndGame::shows = 0;
-        SutDatStubEndGame::win = false;
-        SutDatStubRevive::shows = 0;
-        SutDatStubRevive::lastAction = nullptr;
+        MiniGameSceneTest::SetUp();
         engine::Random::Global().Seed(seed);
-        engine::Screen::Set(540, 960);
-    }
-    void TearDown() override {
-        SutDatStubRevive::lastAction = nullptr;
-        running.reset();
-        std::filesystem::remove_all(dataDir);
     }
 
     // `season` is written to the save before the scene wakes; `beforeScene` runs once the
@@ -65,19 +54,7 @@ class SutDatSceneTest : public ::testing::Test {
     void Launch(Pilot pilot, int season = 0,
                 const std::function<void(engine::Engine&)>& beforeScene = {},
                 const std::string& scene = "SutDat_Reskin") {
-        running = NewMiniGameEngine(dataDir);
-        if (beforeScene) beforeScene(*running);
-        engine::UiSystem::Install(*running);
-        RegisterStubPopups<SutDatStubEndGame, SutDatStubRevive>(*running);
-        {
-            engine::World::AwakeBatch batch(running->world());
-            engine::GameObject& go = running->world().CreateObject("GameManager");
-            GameManager& gm = go.AddComponent<GameManager>();
-            gm.isFirstOpen_FormHome = true;
-            go.AddComponent<DataManager>();
-            running->world().DontDestroyOnLoad(go);
-        }
-        running->Frame(kFrame);
+        StartShell(beforeScene);
         DataManager::ins->gameSave.victoryAllCount = season;
         const MiniGameModule modules[] = {MiniGameModule_snowball_arena()};
         RegisterMiniGames(*running, modules, pilot);
@@ -85,19 +62,6 @@ class SutDatSceneTest : public ::testing::Test {
         ASSERT_TRUE(Sut_Dat_GameController::instance);
     }
 
-    void Run(double seconds) {
-        for (int i = 0, n = static_cast<int>(seconds / kFrame + 0.5); i < n; ++i) {
-            running->Frame(kFrame);
-        }
-    }
-    // Runs until `done` holds or `limit` seconds have passed; true when it held.
-    bool RunUntil(const std::function<bool()>& done, double limit) {
-        for (int i = 0, n = static_cast<int>(limit / kFrame); i < n; ++i) {
-            if (done()) return true;
-            running->Frame(kFrame);
-        }
-        return done();
-    }
     // Starts the match the way a person does: a tap once the navigator lets input through.
     void StartMatch() {
         ASSERT_TRUE(RunUntil(
@@ -133,8 +97,6 @@ class SutDatSceneTest : public ::testing::Test {
     int SolidBricks() { return playerController().SolidBricks(); }
 
     unsigned seed = 11;
-    std::filesystem::path dataDir;
-    std::unique_ptr<engine::Engine> running;
 };
 
 }  // namespace game::test

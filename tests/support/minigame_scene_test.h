@@ -1,14 +1,18 @@
 #pragma once
 // What the scene tests of every mini-game share: stand-in end-of-game and revive popups that
 // record what the mini-game asked for, an engine with the layers a mini-game scene uses (over a
-// preference store in the test's folder, silent audio, scripted input), and the run-long
-// managers made as the start-up scene makes them.
+// preference store in the test's folder, silent audio, scripted input), the run-long managers
+// made as the start-up scene makes them, and the fixture that holds them and runs frames.
 
 #include <gtest/gtest.h>
+
+#include <stdlib.h>
 
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "platform/anim/anim_system.h"
 #include "platform/anim/humanoid_poses.h"
@@ -16,6 +20,7 @@
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/screen.h"
 #include "platform/input/input_system.h"
 #include "platform/input/scripted_input.h"
 #include "platform/nav/nav_mesh_system.h"
@@ -96,5 +101,72 @@ void RegisterStubPopups(engine::Engine& running) {
         return o;
     });
 }
+
+// A mini-game's scene test: a fresh data folder "/tmp/sd-<name>-scene-XXXXXX", the stand-in
+// popups' records cleared and a 540x960 screen before each test; the engine dropped and the
+// folder removed after it.
+template <typename EndGame = StubEndGame, typename Revive = StubRevive>
+class MiniGameSceneTest : public ::testing::Test {
+  public:
+    static constexpr double kFrame = 1.0 / 90.0;
+
+    explicit MiniGameSceneTest(std::string_view name) : name_(name) {}
+
+    void SetUp() override {
+        std::string pattern = "/tmp/sd-" + name_ + "-scene-XXXXXX";
+        dataDir = mkdtemp(pattern.data());
+        EndGame::shows = 0;
+        EndGame::win = false;
+        Revive::shows = 0;
+        Revive::lastAction = nullptr;
+        engine::Screen::Set(540, 960);
+    }
+    void TearDown() override {
+        Revive::lastAction = nullptr;
+        running.reset();
+        std::filesystem::remove_all(dataDir);
+    }
+
+    // A new engine (NewMiniGameEngine), `beforeUi` (services, a renderer for pictures), the UI
+    // layer, the stand-in popups, and the run-long managers made as the start-up scene makes
+    // them on the first launch (the scene's form shows at once); `managers` may set them up
+    // before they wake. Then one frame.
+    void StartShell(const std::function<void(engine::Engine&)>& beforeUi = {},
+                    const std::function<void(GameManager&, DataManager&)>& managers = {}) {
+        running = NewMiniGameEngine(dataDir);
+        if (beforeUi) beforeUi(*running);
+        engine::UiSystem::Install(*running);
+        RegisterStubPopups<EndGame, Revive>(*running);
+        {
+            engine::World::AwakeBatch batch(running->world());
+            engine::GameObject& go = running->world().CreateObject("GameManager");
+            GameManager& gm = go.AddComponent<GameManager>();
+            gm.isFirstOpen_FormHome = true;
+            DataManager& dm = go.AddComponent<DataManager>();
+            if (managers) managers(gm, dm);
+            running->world().DontDestroyOnLoad(go);
+        }
+        running->Frame(kFrame);
+    }
+
+    void Run(double seconds) {
+        for (int i = 0, n = static_cast<int>(seconds / kFrame + 0.5); i < n; ++i)
+            running->Frame(kFrame);
+    }
+    // Runs until `done` holds or `limit` seconds have passed; true when it held.
+    bool RunUntil(const std::function<bool()>& done, double limit) {
+        for (int i = 0, n = static_cast<int>(limit / kFrame); i < n; ++i) {
+            if (done()) return true;
+            running->Frame(kFrame);
+        }
+        return done();
+    }
+
+    std::filesystem::path dataDir;
+    std::unique_ptr<engine::Engine> running;
+
+  private:
+    std::string name_;
+};
 
 }  // namespace game::test

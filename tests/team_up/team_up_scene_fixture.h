@@ -35,24 +35,13 @@
 
 namespace game::test {
 
-class TeamUpSceneTest : public ::testing::Test {
+class TeamUpSceneTest : public MiniGameSceneTest<> {
   public:
-    static constexpr double kFrame = 1.0 / 90.0;
+    TeamUpSceneTest() : MiniGameSceneTest("team-up") {}
 
     void SetUp() override {
-        char pattern[] = "/tmp/sd-team-up-scene-XXXXXX";
-        dataDir = mkdtemp(pattern);
-        StubEndGame::shows = 0;
-        StubEndGame::win = false;
-        StubRevive::shows = 0;
-        StubRevive::lastAction = nullptr;
+        MiniGameSceneTest::SetUp();
         engine::Random::Global().Seed(seed);
-        engine::Screen::Set(540, 960);
-    }
-    void TearDown() override {
-        StubRevive::lastAction = nullptr;
-        running.reset();
-        std::filesystem::remove_all(dataDir);
     }
 
     // `beforeScene` runs once the engine and its subsystems exist (a renderer, for pictures).
@@ -60,39 +49,12 @@ class TeamUpSceneTest : public ::testing::Test {
     void Launch(Pilot pilot, const std::function<void(engine::Engine&)>& beforeScene = {},
                 int season = 0) {
         engine::Random::Global().Seed(seed);
-        running = NewMiniGameEngine(dataDir);
-        if (beforeScene) beforeScene(*running);
-        engine::UiSystem::Install(*running);
-        RegisterStubPopups<StubEndGame, StubRevive>(*running);
-        {
-            engine::World::AwakeBatch batch(running->world());
-            engine::GameObject& go = running->world().CreateObject("GameManager");
-            GameManager& gm = go.AddComponent<GameManager>();
-            // The first-launch path: the scene's form shows at once.
-            gm.isFirstOpen_FormHome = true;
-            go.AddComponent<DataManager>();
-            running->world().DontDestroyOnLoad(go);
-        }
-        running->Frame(kFrame);
+        StartShell(beforeScene);
         if (DataManager::ins) DataManager::ins->gameSave.victoryAllCount = season;
         const MiniGameModule modules[] = {MiniGameModule_team_up()};
         RegisterMiniGames(*running, modules, pilot);
         ASSERT_TRUE(running->LoadSceneNow("Scene_TeamUp1"));
         ASSERT_TRUE(TeamUp_GameManager::instance);
-    }
-
-    void Run(double seconds) {
-        for (int i = 0, n = static_cast<int>(seconds / kFrame + 0.5); i < n; ++i) {
-            running->Frame(kFrame);
-        }
-    }
-    // Runs until `done` holds or `limit` seconds have passed; true when it held.
-    bool RunUntil(const std::function<bool()>& done, double limit) {
-        for (int i = 0, n = static_cast<int>(limit / kFrame); i < n; ++i) {
-            if (done()) return true;
-            running->Frame(kFrame);
-        }
-        return done();
     }
 
     TeamUp_GameManager& gm() { return *TeamUp_GameManager::instance; }
@@ -141,8 +103,6 @@ class TeamUpSceneTest : public ::testing::Test {
     engine::ScriptedInput& script() { return *running->Get<engine::ScriptedInput>(); }
 
     std::uint64_t seed = 11;
-    std::filesystem::path dataDir;
-    std::unique_ptr<engine::Engine> running;
 };
 
 }  // namespace game::test

@@ -43,40 +43,19 @@ namespace game::test {
 using TugEndGame = StubEndGame;
 using TugRevive = StubRevive;
 
-class TugSceneTest : public ::testing::Test {
+class TugSceneTest : public MiniGameSceneTest<TugEndGame, TugRevive> {
   protected:
-    static constexpr double kFrame = 1.0 / 90.0;
+    TugSceneTest() : MiniGameSceneTest("tug") {}
 
     void SetUp() override {
-        char pattern[] = "/tmp/sd-tug-scene-XXXXXX";
-        dataDir = mkdtemp(pattern);
-        TugEndGame::shows = 0;
-        TugEndGame::win = false;
-        TugRevive::shows = 0;
+        MiniGameSceneTest::SetUp();
         engine::Random::Global().Seed(seed);
-        engine::Screen::Set(540, 960);
-    }
-    void TearDown() override {
-        running.reset();
-        std::filesystem::remove_all(dataDir);
     }
 
     // `beforeScene` runs once the engine and its subsystems exist (a renderer, for pictures).
     void Launch(Pilot pilot, int season = 0,
                 const std::function<void(engine::Engine&)>& beforeScene = {}) {
-        running = NewMiniGameEngine(dataDir);
-        if (beforeScene) beforeScene(*running);
-        engine::UiSystem::Install(*running);
-        RegisterStubPopups<TugEndGame, TugRevive>(*running);
-        {
-            engine::World::AwakeBatch batch(running->world());
-            engine::GameObject& go = running->world().CreateObject("GameManager");
-            GameManager& gm = go.AddComponent<GameManager>();
-            gm.isFirstOpen_FormHome = true;  // the scene's form shows at once
-            go.AddComponent<DataManager>();
-            running->world().DontDestroyOnLoad(go);
-        }
-        running->Frame(kFrame);
+        StartShell(beforeScene);
         ASSERT_TRUE(DataManager::ins);
         DataManager::ins->gameSave.victoryAllCount = season;
         const MiniGameModule modules[] = {MiniGameModule_tug_of_war()};
@@ -87,18 +66,6 @@ class TugSceneTest : public ::testing::Test {
         ASSERT_TRUE(G8_InputController::Ins);
     }
 
-    void Run(double seconds) {
-        for (int i = 0, n = static_cast<int>(seconds / kFrame + 0.5); i < n; ++i)
-            running->Frame(kFrame);
-    }
-    // Runs until `done` holds or `limit` seconds have passed; true when it held.
-    bool RunUntil(const std::function<bool()>& done, double limit) {
-        for (int i = 0, n = static_cast<int>(limit / kFrame); i < n; ++i) {
-            if (done()) return true;
-            running->Frame(kFrame);
-        }
-        return done();
-    }
     // Runs the camera's opening and presses START as a person would.
     void StartMatch() {
         Run(0.5);  // the scene's first frames hide the panels
@@ -125,8 +92,6 @@ class TugSceneTest : public ::testing::Test {
     double now() { return running->clock().time(); }
 
     unsigned seed = 7;
-    std::filesystem::path dataDir;
-    std::unique_ptr<engine::Engine> running;
 };
 
 }  // namespace game::test

@@ -66,6 +66,23 @@ TEST_F(ControlsTest, ButtonListenerRemovedAtRunTimeStopsFiring) {
     EXPECT_EQ(second, 2);
 }
 
+// A pilot holding the screen elsewhere (a joystick) must not swallow a click on a button: the
+// click taps with a finger of its own and the held finger stays down.
+TEST_F(ControlsTest, ClickLandsWhileAnotherFingerIsHeld) {
+    Button& button = ui::CreateButton(world(), "Close", canvas.transform(), {0, 600}, {300, 150});
+    int clicks = 0;
+    button.onClick.AddListener([&] { ++clicks; });
+    for (int frame = 0; frame < 6; ++frame) {
+        script.Hold({100, 100});
+        if (frame == 2) script.ClickElement("Close");
+        RunFrames(1);
+    }
+    EXPECT_EQ(clicks, 1);
+    const auto touches = engine.Get<InputSystem>()->touches();
+    ASSERT_EQ(touches.size(), 1u);
+    EXPECT_EQ(touches[0].fingerId, 0);
+}
+
 TEST_F(ControlsTest, ButtonTintFollowsPressAndInteractable) {
     Button& button = ui::CreateButton(world(), "Play", canvas.transform(), {0, 0}, {300, 150});
     Image& image = *button.GetComponent<Image>();
