@@ -368,11 +368,14 @@ void HudBacking::Fit() {
         measuredSize_ = text->fontSize;
     }
     const engine::RectTransform& at = RectOf(*text);
-    const float height = std::min(at.sizeDelta.y, text->fontSize * 1.35f);
+    // A text stretched over its parent has its middle at the middle of its anchors; the pill
+    // hangs from that point (a stretched pill would take the parent's size on top of its own).
+    const bool stretchedY = at.anchorMin.y != at.anchorMax.y;
+    const float height =
+        stretchedY ? text->fontSize * 1.35f : std::min(at.sizeDelta.y, text->fontSize * 1.35f);
     const HudFit fit = FitHudBacking(at.anchoredPosition, measuredWidth_, height, icon != nullptr);
-    rect->anchorMin = at.anchorMin;
-    rect->anchorMax = at.anchorMax;
-    rect->pivot = at.pivot;
+    rect->anchorMin = rect->anchorMax = (at.anchorMin + at.anchorMax) * 0.5f;
+    rect->pivot = {0.5f, 0.5f};
     rect->anchoredPosition = fit.centre;
     rect->sizeDelta = fit.size;
     image->box.radius = fit.size.y * 0.5f;

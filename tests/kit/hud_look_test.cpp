@@ -146,6 +146,27 @@ TEST_F(HudBackingTest, ThePillFollowsItsTextsPlaceLengthAndVisibility) {
     }
 }
 
+TEST_F(HudBackingTest, ATextStretchedOverItsParentGetsAPillOfItsOwnSizeAtItsMiddle) {
+    engine::RectTransform& holder =
+        engine::ui::CreateElement(engine.world(), "Holder", *canvas, {0, -380}, {300, 70});
+    engine::Text& alive =
+        engine::ui::CreateText(engine.world(), "txt_Alive", holder.transform(), "ALIVE 13");
+    alive.fontSize = 44;
+    engine::RectTransform& textRect = Rect(alive);
+    textRect.anchorMin = {0, 0};
+    textRect.anchorMax = {1, 1};
+    textRect.sizeDelta = {300, 70};
+    textRect.anchoredPosition = {10, 0};
+    HudBacking& backing = MakeHudBacking(engine.world(), alive);
+    RunFrame();
+    engine::RectTransform& pill = Rect(backing);
+    EXPECT_EQ(pill.anchorMin, (Vec2{0.5f, 0.5f}));
+    EXPECT_EQ(pill.anchorMax, pill.anchorMin) << "a point, not stretched";
+    EXPECT_FLOAT_EQ(pill.anchoredPosition.x, 10);
+    EXPECT_NEAR(pill.sizeDelta.y, 44 * 1.35f, 1e-3f) << "the text's line, not its box";
+    EXPECT_LT(pill.sizeDelta.x, 300) << "the measured text plus padding";
+}
+
 TEST_F(HudBackingTest, AnEmptyTextShowsNoPill) {
     engine::Text& rank = Clock("");
     HudBacking& backing = MakeHudBacking(engine.world(), rank);
