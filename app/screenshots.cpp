@@ -114,6 +114,12 @@ std::vector<Shot> Shots() {
          .record = Returning(),
          .pilot = game::Pilot::Autopilot,
          .steps = {Press("Btn_Play"), WaitFor("BtnContinue")}},
+        // The win's juice caught in the air: coins on their way to the counter, confetti.
+        {.file = "race_win_juice.png",
+         .record = Returning(),
+         .pilot = game::Pilot::Autopilot,
+         .steps = {Press("Btn_Play"), WaitFor("BtnMultiReward")},
+         .settle = 1.0},
         {.file = "rate.png",
          .record = Returning([](game::GameSave& s) { s.starRate = -1; }),
          .pilot = game::Pilot::Autopilot,
@@ -225,7 +231,9 @@ bool Take(const Shot& shot, const std::filesystem::path& folder, const engine::R
     std::size_t next = 0;
     double doneAt = shot.steps.empty() ? 0.0 : -1.0;
     engine.AddHook(engine::FramePhase::EndOfFrame, [&] {
-        const double now = engine.clock().time();
+        // Loop time, not game time: a popup that stops the game (the revive countdown) must not
+        // stop the settle with it.
+        const double now = engine.clock().unscaledTime();
         if (doneAt >= 0.0) {
             if (now >= doneAt + shot.settle) engine.RequestQuit();
             return;

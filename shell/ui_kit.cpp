@@ -14,6 +14,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
 #include "platform/render/svg_raster.h"
+#include "platform/render/text_layout.h"
 #include "platform/storage/asset_folder.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -295,6 +296,110 @@ void Punch(engine::Transform& transform, float amount, float seconds) {
     engine::DOPunchScale(transform, engine::Vec3{amount, amount, 0}, seconds, 6, 0.6f)
         .SetUpdate(true)
         .SetLink(transform.gameObject().Id());
+}
+
+void StyleHudPanel(engine::Image& image, float radius) {
+    const float height =
+        GetRectTransform(image.gameObject()) != nullptr ? RectOf(image).sizeDelta.y : 0.0f;
+    // Readouts and signs are pills; a tall box (a tutorial card) gets the panels' corners.
+    const float pill = height <= 160.0f ? std::max(12.0f, height * 0.5f) : look::kPanelRadius;
+    image.box.radius = radius > 0 ? radius : pill;
+    image.box.gradient = 0.32f;
+    image.box.shadow = 16;
+    image.box.shadowOffset = {0, -8};
+    image.box.shadowAlpha = 0.32f;
+    image.box.lip = 0;
+    // Painted every frame of a mini-game: as plain triangles, which batch with the rest.
+    image.box.geometric = true;
+}
+
+void StyleHudText(engine::Text& text, float width) {
+    text.outlineWidth = width;
+    text.outlineColor = {0.03f, 0.03f, 0.07f, 0.78f};
+}
+
+engine::Image& MakeHudPanel(engine::World& world, engine::Transform& parent, HudPanelDesc desc) {
+    engine::Image& image =
+        ui::CreateImage(world, std::move(desc.name), parent, desc.at, desc.size, desc.color);
+    RectOf(image).SetAnchors(desc.anchor, desc.anchor);
+    RectOf(image).anchoredPosition = desc.at;
+    image.raycastTarget = false;
+    StyleHudPanel(image, desc.radius);
+    return image;
+}
+
+HudFit FitHudBacking(Vec2 textAt, float textWidth, float height, bool icon, float padding) {
+    HudFit fit;
+    fit.iconSize = icon ? height * 0.72f : 0.0f;
+    const float gap = icon ? height * 0.12f : 0.0f;
+    const float extra = fit.iconSize + gap;  // room left of the text for the icon
+    fit.size = {std::max(textWidth, 0.0f) + 2.0f * padding + extra, height};
+    fit.centre = {textAt.x - extra * 0.5f, textAt.y};
+    fit.iconX = -fit.size.x * 0.5f + padding + fit.iconSize * 0.5f;
+    return fit;
+}
+
+void HudBacking::Follow(engine::Text& text, engine::SvgIcon* icon) {
+    text_ = engine::Ref<engine::Text>(text);
+    icon_ = icon ? engine::Ref<engine::SvgIcon>(*icon) : engine::Ref<engine::SvgIcon>();
+    measuredSize_ = -1;
+    Fit();
+}
+
+void HudBacking::Fit() {
+    engine::Text* text = text_.Get();
+    auto* image = GetComponent<engine::Image>();
+    engine::RectTransform* rect = GetRectTransform(gameObject());
+    if (image == nullptr || rect == nullptr) return;
+    engine::SvgIcon* icon = icon_.Get();
+    const bool shown = text != nullptr && text->gameObject().activeInHierarchy() &&
+                       text->enabled() && !text->text.empty();
+    if (image->enabled() != shown) image->SetEnabled(shown);
+    if (icon != nullptr && icon->enabled() != shown) icon->SetEnabled(shown);
+    if (!shown) return;
+    // Digits are all as wide, so a clock that counts keeps its measure.
+    if (text->text.size() != measuredLength_ || text->fontSize != measuredSize_) {
+        engine::TextStyle style;
+        style.size = text->fontSize;
+        style.bold = text->bold;
+        style.wrap = false;
+        measuredWidth_ = engine::MeasureTextOrEstimate(text->text, style, 0).x;
+        measuredLength_ = text->text.size();
+        measuredSize_ = text->fontSize;
+    }
+    const engine::RectTransform& at = RectOf(*text);
+    // A text stretched over its parent has its middle at the middle of its anchors; the pill
+    // hangs from that point (a stretched pill would take the parent's size on top of its own).
+    const bool stretchedY = at.anchorMin.y != at.anchorMax.y;
+    const float height =
+        stretchedY ? text->fontSize * 1.35f : std::min(at.sizeDelta.y, text->fontSize * 1.35f);
+    const HudFit fit = FitHudBacking(at.anchoredPosition, measuredWidth_, height, icon != nullptr);
+    rect->anchorMin = rect->anchorMax = (at.anchorMin + at.anchorMax) * 0.5f;
+    rect->pivot = {0.5f, 0.5f};
+    rect->anchoredPosition = fit.centre;
+    rect->sizeDelta = fit.size;
+    image->box.radius = fit.size.y * 0.5f;
+    if (icon != nullptr) {
+        engine::RectTransform& iconRect = RectOf(*icon);
+        iconRect.anchoredPosition = {fit.iconX, 0};
+        iconRect.sizeDelta = {fit.iconSize, fit.iconSize};
+    }
+}
+
+void HudBacking::LateUpdate() {
+    Fit();
+}
+
+HudBacking& MakeHudBacking(engine::World& world, engine::Text& text, std::string icon) {
+    engine::Transform* parent = text.transform().parent();
+    engine::Image& pill = MakeHudPanel(world, *parent, {.name = text.gameObject().name() + "Back"});
+    // Just before the text, so that the text is painted over it.
+    pill.transform().SetSiblingIndex(text.transform().GetSiblingIndex());
+    engine::SvgIcon* mark = nullptr;
+    if (!icon.empty()) mark = &MakeIcon(world, pill.transform(), std::move(icon), {0, 0}, 60);
+    HudBacking& backing = pill.gameObject().AddComponent<HudBacking>();
+    backing.Follow(text, mark);
+    return backing;
 }
 
 void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {

@@ -38,7 +38,8 @@ inline constexpr engine::Vec4 kGold{1.0f, 0.82f, 0.20f, 1};
 inline constexpr engine::Vec4 kGrey{0.40f, 0.42f, 0.50f, 1};
 inline constexpr engine::Vec4 kDim{0.30f, 0.32f, 0.40f, 1};
 inline constexpr engine::Vec4 kPanelEdge{0.36f, 0.40f, 0.62f, 1};
-inline constexpr engine::Vec4 kInk{0.16f, 0.10f, 0.04f, 1};  // dark text on gold
+inline constexpr engine::Vec4 kInk{0.16f, 0.10f, 0.04f, 1};      // dark text on gold
+inline constexpr engine::Vec4 kHud{0.06f, 0.08f, 0.18f, 0.72f};  // readouts over the 3D scene
 }  // namespace palette
 
 // The strip along the bottom of the screen that a banner ad covers while one shows: no button
@@ -51,6 +52,8 @@ inline constexpr float kPanelRadius = 44;
 inline constexpr float kButtonRadius = 34;
 inline constexpr float kPrimaryLip = 14;  // the raised rim under a primary button
 inline constexpr float kTextOutline = 3;  // captions on buttons
+inline constexpr float kHudOutline = 4;   // head-up text standing on the 3D scene
+inline constexpr float kHudPadding = 30;  // between a head-up pill's end and its text
 }  // namespace look
 
 // One primary button per screen carries the main action (raised, bright, a lip under it); the
@@ -165,6 +168,58 @@ void FlyCoins(engine::World& world, engine::Transform& layer, engine::Vec2 from,
 void Shake(engine::RectTransform& rect, float strength = 28.0f, float seconds = 0.45f);
 // A quick pop of the scale (a win title landing).
 void Punch(engine::Transform& transform, float amount = 0.25f, float seconds = 0.5f);
+
+// --- the head-up look: readouts and signs over the 3D scene of a mini-game.
+// Gives a flat slab the head-up look: rounded ends (half its height; a tall box the panels'
+// corners; or `radius`), a soft drop shadow and a top-lit shade; its colour stays, so a sign
+// keeps its meaning.
+void StyleHudPanel(engine::Image& image, float radius = 0);
+// A dark outline round text that stands on the 3D scene, so it reads over any ground.
+void StyleHudText(engine::Text& text, float width = look::kHudOutline);
+
+struct HudPanelDesc {
+    std::string name = "HudPanel";
+    engine::Vec2 at{0, 0};
+    engine::Vec2 size{400, 100};
+    engine::Vec4 color = palette::kHud;
+    engine::Vec2 anchor{0.5f, 1.0f};  // head-up readouts hang from the top by default
+    float radius = 0;                 // 0: a pill
+};
+// A head-up pill (StyleHudPanel) that lets touches through.
+engine::Image& MakeHudPanel(engine::World& world, engine::Transform& parent, HudPanelDesc desc);
+
+// Where a head-up pill and its icon go so that they fit a text: the text stays where it is and
+// the pill grows to the left for the icon.
+struct HudFit {
+    engine::Vec2 centre;  // of the pill, in the text's frame (same anchors)
+    engine::Vec2 size;
+    float iconX = 0;  // the icon's centre from the pill's centre
+    float iconSize = 0;
+};
+HudFit FitHudBacking(engine::Vec2 textAt, float textWidth, float height, bool icon,
+                     float padding = look::kHudPadding);
+
+// A pill behind a head-up text that keeps fitting it: it takes the text's place, its width
+// (measured again only when the text's length or size changes, so a running clock costs
+// nothing) and its visibility, with an optional icon left of the text. It must be drawn before
+// the text: make it first, under the same parent.
+class HudBacking : public engine::Behaviour {
+  public:
+    void Follow(engine::Text& text, engine::SvgIcon* icon);
+    engine::Text* followed() const { return text_.Get(); }
+    // Fits the pill to the text now (also done every LateUpdate).
+    void Fit();
+    void LateUpdate() override;
+
+  private:
+    engine::Ref<engine::Text> text_;
+    engine::Ref<engine::SvgIcon> icon_;
+    std::size_t measuredLength_ = 0;
+    float measuredSize_ = -1, measuredWidth_ = 0;
+};
+// Makes a HudBacking for `text` under the text's parent, drawn just before it; `icon` names an
+// icon of the set ("clock", "crown", ...) or none when empty.
+HudBacking& MakeHudBacking(engine::World& world, engine::Text& text, std::string icon = {});
 
 // Shows or hides an object behind a weak reference, if it is still there.
 void SetActive(const engine::Ref<engine::GameObject>& object, bool active);

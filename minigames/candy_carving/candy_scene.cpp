@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "common/humanoid_setup.h"
+#include "common/prop_shadow.h"
 #include "common/ui_helpers.h"
 #include "minigames/candy_carving/candy_form.h"
 #include "minigames/candy_carving/candy_look.h"
@@ -302,8 +303,9 @@ void BuildNeighbour(engine::World& world, engine::Transform* parent, Vec3 at,
     place.transform().SetLocalPosition({at.x, 0, at.z});
     Solid(world, "Table", &place.transform(), engine::PrimitiveType::Box,
           {0, -0.1f - 0.5f * s.neighbourTableSize.y, 0}, s.neighbourTableSize, s.tableColor);
-    Solid(world, "Tin", &place.transform(), engine::PrimitiveType::Cylinder, {0, 0.0f, 0},
-          {2.2f, 0.12f, 2.2f}, s.tinColor);
+    AddPropShadow(Solid(world, "Tin", &place.transform(), engine::PrimitiveType::Cylinder,
+                        {0, 0.0f, 0}, {2.2f, 0.12f, 2.2f}, s.tinColor),
+                  {.spread = 1.15f});
     Figure(world, &place.transform(), "Bot", {0, at.y, 1.8f}, s.figureScale, 180.0f, false);
 }
 
@@ -326,11 +328,13 @@ TachKeoGamePlayForm& BuildForm(engine::World& world, SceneUi& scene, FormUI id) 
     TachKeoGamePlayForm& form = BuildGamePlayForm<TachKeoGamePlayForm>(world, scene, id);
     engine::RectTransform& root = RectOf(form);
 
-    // The clock on its own panel, under the level label.
-    engine::Image& panel = ui::CreateImage(world, "TimerPanel", root.transform(), {0, -290},
-                                           {420, 150}, {0.05f, 0.06f, 0.1f, 0.75f});
-    RectOf(panel).SetAnchors({0.5f, 1}, {0.5f, 1});
-    panel.raycastTarget = false;
+    // The clock in its own group under the level label, on its head-up pill (which moves in
+    // with it, first, so that it is drawn under the clock).
+    engine::RectTransform& panel =
+        ui::CreateElement(world, "TimerPanel", root.transform(), {0, -290}, {420, 150});
+    panel.SetAnchors({0.5f, 1}, {0.5f, 1});
+    if (engine::GameObject* pill = form.obj_TimePanel.Get())
+        pill->transform().SetParent(&panel.transform(), false);
     if (engine::Text* clock = form.txt_Time.Get()) {
         clock->transform().SetParent(&panel.transform(), false);
         clock->fontSize = 110;
@@ -346,6 +350,7 @@ TachKeoGamePlayForm& BuildForm(engine::World& world, SceneUi& scene, FormUI id) 
                                           {960, 250}, {0.05f, 0.06f, 0.1f, 0.7f});
     RectOf(hint).SetAnchors({0.5f, 0}, {0.5f, 0});
     hint.raycastTarget = false;
+    StyleHudPanel(hint);
     Label(world, hint.transform(), "TapOutline", "TAP THE DARK OUTLINE", {0, 45}, {940, 110}, 72,
           palette::kGold);
     Label(world, hint.transform(), "DontTouch", "carve the shape out - never tap inside it",
@@ -372,6 +377,7 @@ TachKeoGamePlayForm& BuildForm(engine::World& world, SceneUi& scene, FormUI id) 
     engine::Image& plate = ui::CreateImage(world, "WarningPlate", warning.transform(), {0, -640},
                                            {700, 150}, {0.85f, 0.08f, 0.1f, 0.9f});
     plate.raycastTarget = false;
+    StyleHudPanel(plate);
     Label(world, plate.transform(), "WarningText", "CAREFUL! IT CRACKED", {0, 0}, {700, 150}, 64,
           palette::kWhite);
     warning.gameObject().SetActive(false);
@@ -469,6 +475,7 @@ CandySceneParts BuildCandyCarvingScene(engine::World& world, const CandySettings
     Solid(world, "WallStripe", &game.transform(), engine::PrimitiveType::Box,
           {0, -2.2f, s.backWallZ - 0.55f}, {60.0f, 1.2f, 0.1f}, s.wallStripeColor);
     engine::Animator& box = BuildTin(world, &game.transform(), s);
+    AddPropShadow(box.gameObject(), {.spread = 1.1f});
 
     // The candies, one per shape; the chooser shows one.
     engine::GameObject& chooserObject = world.CreateObject("RandomScene", &game.transform());

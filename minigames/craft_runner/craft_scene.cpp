@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "common/humanoid_setup.h"
+#include "common/prop_shadow.h"
 #include "common/ui_helpers.h"
 #include "minigames/craft_runner/craft_form.h"
 #include "minigames/craft_runner/craft_runner.h"
@@ -39,6 +40,7 @@
 #include "shell/minigame_session.h"
 #include "shell/scene_manager.h"
 #include "shell/scene_setup.h"
+#include "shell/ui_kit.h"
 
 namespace game {
 namespace {
@@ -190,6 +192,8 @@ struct TrackBuilder {
             tooth.transform().SetLocalEulerAngles({0, 0, a + 45.0f});
         }
         Whirr(blade.transform());
+        // The blade dips into its slot, so its shadow lies on the track, under the axle.
+        AddPropShadow(blade, {.ground = root, .spread = 0.8f, .aroundPivot = true});
         auto& saw = trap.AddComponent<Craft_TrapSaw>();
         saw.Trans_Rotate = engine::Ref<engine::GameObject>(blade);
         saw.Move = moving;
@@ -229,6 +233,7 @@ struct TrackBuilder {
         Shape(world, "Cap", p, PrimitiveType::Sphere, {0, h, 0}, {2 * r, 2 * r, 2 * r}, kYellow,
               {0.3f, 0.25f, 0.0f, 1});
         Whirr(pillar.transform());
+        AddPropShadow(pillar, {.ground = root, .aroundPivot = true});
         auto& cy = trap.AddComponent<Craft_TrapCy>();
         cy.Trans_Rotate = engine::Ref<engine::GameObject>(pillar);
         cy.OffsetMin = -slide;
@@ -333,8 +338,10 @@ struct TrackBuilder {
                           {2 * hw, 0.02f, 1.2f}, kGreen, {0.05f, 0.25f, 0.08f, 1});
                 flag.parts.emplace_back(band.GetComponent<engine::MeshRenderer>());
                 for (float side : {-1.0f, 1.0f}) {
-                    Shape(world, "Pole", root, PrimitiveType::Cylinder,
-                          {side * (hw + 0.15f), 1.6f, z0 + 3.0f}, {0.22f, 1.6f, 0.22f}, kWhite);
+                    AddPropShadow(
+                        Shape(world, "Pole", root, PrimitiveType::Cylinder,
+                              {side * (hw + 0.15f), 1.6f, z0 + 3.0f}, {0.22f, 1.6f, 0.22f}, kWhite),
+                        {.spread = 2.0f});
                 }
                 engine::GameObject& banner =
                     Shape(world, "Banner", root, PrimitiveType::Box, {0, 3.1f, z0 + 3.0f},
@@ -373,8 +380,10 @@ struct TrackBuilder {
                     }
                 }
                 for (float side : {-1.0f, 1.0f}) {
-                    Shape(world, "ArchPost", root, PrimitiveType::Box,
-                          {side * (hw + 0.2f), 2.0f, z0 + 2.0f}, {0.4f, 4.0f, 0.4f}, kRed);
+                    AddPropShadow(
+                        Shape(world, "ArchPost", root, PrimitiveType::Box,
+                              {side * (hw + 0.2f), 2.0f, z0 + 2.0f}, {0.4f, 4.0f, 0.4f}, kRed),
+                        {.spread = 1.6f});
                 }
                 Shape(world, "ArchTop", root, PrimitiveType::Box, {0, 4.2f, z0 + 2.0f},
                       {2 * hw + 0.8f, 0.9f, 0.4f}, kRed, {0.3f, 0.02f, 0.02f, 1});
@@ -463,10 +472,9 @@ CraftGamePlayForm& BuildForm(engine::World& world, SceneUi& scene, FormUI id) {
     engine::RectTransform& root = RectOf(form);
 
     engine::CanvasGroup& clock = Group(world, "TimeObj", root.transform());
-    engine::Image& panel = ui::CreateImage(world, "ClockPanel", clock.transform(), {0, -270},
-                                           {360, 120}, {0.05f, 0.06f, 0.1f, 0.7f});
-    RectOf(panel).SetAnchors({0.5f, 1}, {0.5f, 1});
-    panel.raycastTarget = false;
+    // The clock moves into the group that fades it, its head-up pill first (under it).
+    if (engine::GameObject* pill = form.obj_TimePanel.Get())
+        pill->transform().SetParent(&clock.transform(), false);
     if (engine::Text* time = form.txt_Time.Get()) {
         time->transform().SetParent(&clock.transform(), false);
         time->fontSize = 96;
@@ -480,6 +488,7 @@ CraftGamePlayForm& BuildForm(engine::World& world, SceneUi& scene, FormUI id) {
         ui::CreateImage(world, "Shade", tut.transform(), {0, 330}, {1080, 420}, {0, 0, 0, 0.45f});
     RectOf(shade).SetAnchors({0.5f, 0}, {0.5f, 0});
     shade.raycastTarget = false;
+    StyleHudPanel(shade, look::kPanelRadius);
     engine::Text& finger =
         Label(world, "Finger", tut.transform(), "<<   DRAG   >>", 80, {800, 140});
     finger.color = {1.0f, 0.85f, 0.25f, 1};
@@ -499,6 +508,7 @@ CraftGamePlayForm& BuildForm(engine::World& world, SceneUi& scene, FormUI id) {
                                             {620, 110}, {0.12f, 0.7f, 0.3f, 0.9f});
     RectOf(banner).SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
     banner.raycastTarget = false;
+    StyleHudPanel(banner);
     Label(world, "Label", banner.transform(), "CHECKPOINT!", 72, {620, 110});
     banner.gameObject().SetActive(false);
     form.obj_Checkpoint = engine::Ref<engine::GameObject>(banner.gameObject());

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "common/humanoid_setup.h"
+#include "common/prop_shadow.h"
 #include "minigames/glass_bridge/glass_events.h"
 #include "minigames/glass_bridge/glass_rules.h"
 #include "minigames/glass_bridge/glass_sound.h"
@@ -382,9 +383,11 @@ GoalGlassObj& BuildGoal(engine::World& world, const GlassSettings& s, Vec3 at) {
     // An arch over the finish with a green banner.
     const Vec4 post{0.9f, 0.9f, 0.92f, 1};
     for (float side : {-1.0f, 1.0f}) {
-        Solid(world, "ArchPost", &root.transform(), engine::PrimitiveType::Cylinder,
-              {side * (0.5f * s.goalWidth - 0.4f), 1.6f, nearEdge + 0.6f}, {0.25f, 1.6f, 0.25f},
-              post);
+        game::AddPropShadow(
+            Solid(world, "ArchPost", &root.transform(), engine::PrimitiveType::Cylinder,
+                  {side * (0.5f * s.goalWidth - 0.4f), 1.6f, nearEdge + 0.6f}, {0.25f, 1.6f, 0.25f},
+                  post),
+            {.spread = 2.0f});
     }
     Solid(world, "ArchBanner", &root.transform(), engine::PrimitiveType::Box,
           {0, 3.3f, nearEdge + 0.6f}, {s.goalWidth - 0.5f, 0.6f, 0.15f}, {0.15f, 0.75f, 0.35f, 1},

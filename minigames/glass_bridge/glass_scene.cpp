@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "common/humanoid_setup.h"
+#include "common/prop_shadow.h"
 #include "common/ui_helpers.h"
 #include "minigames/glass_bridge/glass_bots.h"
 #include "minigames/glass_bridge/glass_bridge.h"
@@ -88,11 +89,14 @@ engine::Button& RoundButton(engine::World& world, const std::string& name,
                             engine::Transform& parent, Vec2 at, float size, Vec4 color,
                             const std::string& text, float textSize) {
     engine::Button& b = ui::CreateButton(world, name, parent, at, {size, size});
+    // The kit's button look, round, with its press punch.
     if (auto* image = b.gameObject().GetComponent<engine::Image>()) {
-        image->sprite = engine::Texture::Circle(128, kWhite, {1, 1, 1, 0}, 0.04f);
         image->color = color;
+        game::StyleButton(*image, game::ButtonStyle::Secondary);
+        image->box.radius = size * 0.5f;
     }
     Label(world, "Label", b.transform(), text, textSize, {0, 0}, {size, size});
+    b.gameObject().AddComponent<game::PressPunch>();
     return b;
 }
 
@@ -112,6 +116,7 @@ engine::Image& Panel(engine::World& world, const std::string& name, engine::Tran
                      Vec2 at, Vec2 size, Vec4 color = kPanel) {
     engine::Image& p = ui::CreateImage(world, name, parent, at, size, color);
     p.raycastTarget = false;
+    game::StyleHudPanel(p);
     return p;
 }
 
@@ -134,8 +139,9 @@ GlassGamePlayForm& BuildForm(engine::World& world, game::SceneUi& scene, game::F
     engine::RectTransform& main = Group(world, "CanvasMain", root);
     main.transform().SetAsFirstSibling();
     form.canvasMain = engine::Ref<engine::GameObject>(main.gameObject());
-    engine::Image& clockBack = Panel(world, "ClockPanel", main.transform(), {0, -270}, {420, 140});
-    RectOf(clockBack).SetAnchors(top, top);
+    // The clock moves into the main canvas, its head-up pill first (under it).
+    if (engine::GameObject* pill = form.obj_TimePanel.Get())
+        pill->transform().SetParent(&main.transform(), false);
     if (engine::Text* clock = form.txt_Time.Get()) {
         clock->fontSize = 100;
         clock->text = FormatClock(s.timeLimit);
@@ -197,6 +203,7 @@ GlassGamePlayForm& BuildForm(engine::World& world, game::SceneUi& scene, game::F
     form.btStart = engine::Ref<engine::GameObject>(start);
     engine::Text& banner =
         Label(world, "Banner", root, "GO!", 150, {0, 250}, {1000, 220}, {1.0f, 0.9f, 0.3f, 1});
+    game::StyleHudText(banner, 6);
     banner.gameObject().SetActive(false);
     form.txtBanner = engine::Ref<engine::Text>(banner);
 
@@ -245,6 +252,7 @@ GlassGamePlayForm& BuildForm(engine::World& world, game::SceneUi& scene, game::F
     form.buttonBigClose = engine::Ref<engine::Button>(backdrop);
     engine::Image& box = ui::CreateImage(world, "Box", chooser.transform(), {0, 0}, {900, 900},
                                          {0.1f, 0.12f, 0.2f, 0.97f});
+    game::StylePanel(box);
     Label(world, "Title", box.transform(), "CHOOSE CONTROLS", 70, {0, 340}, {860, 120});
     engine::Button& c1 = WideButton(world, "ButtonControl1", box.transform(), {0, 120}, {700, 170},
                                     kTeal, "JOYSTICK + JUMP", 56);
@@ -334,10 +342,12 @@ ManageGlassObj& BuildStartPlatform(engine::World& world, const GlassSettings& s)
     const float hw = 0.5f * s.startPlatformWidth;
     const float hd = 0.5f * s.startPlatformDepth;
     const Vec4 post{0.9f, 0.3f, 0.5f, 1};
-    Solid(world, "PostL", &root.transform(), engine::PrimitiveType::Box,
-          {-hw + 0.2f, 0.5f, hd - 0.2f}, {0.3f, 1.0f, 0.3f}, post);
-    Solid(world, "PostR", &root.transform(), engine::PrimitiveType::Box,
-          {hw - 0.2f, 0.5f, hd - 0.2f}, {0.3f, 1.0f, 0.3f}, post);
+    game::AddPropShadow(Solid(world, "PostL", &root.transform(), engine::PrimitiveType::Box,
+                              {-hw + 0.2f, 0.5f, hd - 0.2f}, {0.3f, 1.0f, 0.3f}, post),
+                        {.spread = 1.8f});
+    game::AddPropShadow(Solid(world, "PostR", &root.transform(), engine::PrimitiveType::Box,
+                              {hw - 0.2f, 0.5f, hd - 0.2f}, {0.3f, 1.0f, 0.3f}, post),
+                        {.spread = 1.8f});
     engine::GameObject& floor =
         Solid(world, "StartFloor", &root.transform(), engine::PrimitiveType::Box, {0, -0.25f, 0},
               {s.startPlatformWidth, 0.5f, s.startPlatformDepth}, {0.85f, 0.78f, 0.62f, 1});

@@ -6,6 +6,7 @@
 
 #include "common/element.h"
 #include "common/humanoid_setup.h"
+#include "common/prop_shadow.h"
 #include "common/touch_input.h"
 #include "common/ui_helpers.h"
 #include "minigames/move_stop_move/msm_contestant.h"
@@ -66,11 +67,13 @@ engine::GameObject& Solid(engine::World& world, const char* name, engine::Transf
 }
 
 // A box that blocks bodies and projectiles and is cut out of the walkable floor.
-void Block(engine::World& world, const char* name, Vec3 centre, Vec3 size, Vec4 color) {
+engine::GameObject& Block(engine::World& world, const char* name, Vec3 centre, Vec3 size,
+                          Vec4 color) {
     engine::GameObject& o = Solid(world, name, nullptr, PrimitiveType::Box, centre, size, color);
     o.AddComponent<engine::BoxCollider>();
     auto& nav = o.AddComponent<engine::NavMeshSource>();
     nav.area = engine::NavMeshArea::NotWalkable;
+    return o;
 }
 
 engine::Text& Label(engine::World& world, const char* name, engine::Transform& parent,
@@ -137,7 +140,9 @@ void BuildArena(engine::World& world, const MsmSettings& s) {
     Block(world, "Wall", {h + 0.5f * t, y, 0}, {t, s.wallHeight, 2 * h}, s.wallColor);
     Block(world, "Wall", {-h - 0.5f * t, y, 0}, {t, s.wallHeight, 2 * h}, s.wallColor);
     for (std::size_t k = 0; k < s.obstacleCentres.size() && k < s.obstacleSizes.size(); ++k) {
-        Block(world, "Obstacle", s.obstacleCentres[k], s.obstacleSizes[k], s.obstacleColor);
+        AddPropShadow(
+            Block(world, "Obstacle", s.obstacleCentres[k], s.obstacleSizes[k], s.obstacleColor),
+            {.spread = 1.25f});
     }
 }
 
@@ -327,8 +332,9 @@ void BuildStand(engine::World& world, const MsmSettings& s, Move_SelectWeapon& s
         // Raised above the player's head so that all three show over the shoulders.
         holder.transform().SetLocalPosition({-0.15f, 2.25f, 0});
         holder.transform().SetLocalEulerAngles({0, 0, -25});
-        Solid(world, "Pedestal", &slot.transform(), PrimitiveType::Cylinder, {0, 1.0f, 0},
-              {0.7f, 1.0f, 0.7f}, pedestal);
+        AddPropShadow(Solid(world, "Pedestal", &slot.transform(), PrimitiveType::Cylinder,
+                            {0, 1.0f, 0}, {0.7f, 1.0f, 0.7f}, pedestal),
+                      {.spread = 1.3f});
         if (k == 2) {
             // The advertisement's mark on the third slot, gone once it has been watched.
             engine::GameObject& mark =
@@ -352,8 +358,9 @@ void BuildStand(engine::World& world, const MsmSettings& s, Move_SelectWeapon& s
     MakeTouchable(go);
     go.AddComponent<engine::BoxCollider>().SetIsTrigger(true);
     go.AddComponent<Move_BtnGo>().move_SelectWeapon = engine::Ref<Move_SelectWeapon>(stand);
-    Solid(world, "Post", &stand.transform(), PrimitiveType::Cylinder, {-1.15f, 0.55f, 2.5f},
-          {0.08f, 0.55f, 0.08f}, kWhite);
+    AddPropShadow(Solid(world, "Post", &stand.transform(), PrimitiveType::Cylinder,
+                        {-1.15f, 0.55f, 2.5f}, {0.08f, 0.55f, 0.08f}, kWhite),
+                  {.spread = 3.0f});
     engine::GameObject& goLabel = world.CreateObject("Label", &go.transform());
     goLabel.transform().SetLocalPosition({0, 0, 0.8f});
     goLabel.transform().SetLocalScale({1.25f, 2.0f, 1});
@@ -386,6 +393,7 @@ Move_SelectWeapon_2& BuildPanel(engine::World& world, engine::Transform& root) {
     engine::Image& panel = ui::CreateImage(world, "SelectWeapon", root, {0, 360}, {1040, 680},
                                            {0.08f, 0.1f, 0.18f, 0.82f});
     RectOf(panel).SetAnchors({0.5f, 0}, {0.5f, 0});
+    StylePanel(panel);
     Move_SelectWeapon_2& select = panel.gameObject().AddComponent<Move_SelectWeapon_2>();
     Label(world, "Title", panel.transform(), "CHOOSE YOUR WEAPON", 62, {0, 285}, {1000, 90});
     const Vec4 gold{1.0f, 0.78f, 0.15f, 1};
@@ -393,8 +401,10 @@ Move_SelectWeapon_2& BuildPanel(engine::World& world, engine::Transform& root) {
         const float x = (static_cast<float>(k) - 1.0f) * 335.0f;
         engine::Button& card = ui::CreateButton(world, fmt::format("Offer{}", k), panel.transform(),
                                                 {x, -35}, {315, 470});
-        if (auto* img = card.gameObject().GetComponent<engine::Image>())
+        if (auto* img = card.gameObject().GetComponent<engine::Image>()) {
             img->color = {0.93f, 0.95f, 1, 1};
+            StyleButton(*img, ButtonStyle::Secondary);
+        }
         const engine::Ref<Move_SelectWeapon_2> self(select);
         SetAction(card, k, [self](int offer) {
             if (Move_SelectWeapon_2* p = self.Get()) p->OnSelectWeaon(offer);
@@ -402,6 +412,7 @@ Move_SelectWeapon_2& BuildPanel(engine::World& world, engine::Transform& root) {
         engine::Image& mark =
             ui::CreateImage(world, "Selected", card.transform(), {0, 0}, {335, 490}, gold);
         mark.raycastTarget = false;
+        mark.box.radius = look::kButtonRadius + 10;
         mark.transform().SetAsFirstSibling();
         select.selectedObj.emplace_back(mark.gameObject());
         engine::Image& icon = ui::CreateImage(world, "Icon", card.transform(), {0, 85}, {230, 230});
@@ -441,18 +452,19 @@ MsmGamePlayForm& BuildForm(engine::World& world, SceneUi& scene, FormUI id, Move
 
     engine::RectTransform& hud = ui::CreateElement(world, "MsmHud", root.transform());
     hud.Stretch();
-    engine::Image& alivePanel = ui::CreateImage(world, "AlivePanel", hud.transform(), {200, -280},
-                                                {340, 100}, {0.05f, 0.06f, 0.12f, 0.7f});
-    RectOf(alivePanel).SetAnchors({0, 1}, {0, 1});
-    alivePanel.raycastTarget = false;
+    // The readouts stand on the kit's head-up pills, which fit their text.
+    engine::RectTransform& alivePanel =
+        ui::CreateElement(world, "AlivePanel", hud.transform(), {200, -280}, {340, 100});
+    alivePanel.SetAnchors({0, 1}, {0, 1});
     engine::Text& alive =
         Label(world, "txtAlive", alivePanel.transform(), "", 52, {0, 0}, {340, 100});
-    engine::Image& clockPanel = ui::CreateImage(world, "ClockPanel", hud.transform(), {-180, -280},
-                                                {300, 100}, {0.05f, 0.06f, 0.12f, 0.7f});
-    RectOf(clockPanel).SetAnchors({1, 1}, {1, 1});
-    clockPanel.raycastTarget = false;
+    MakeHudBacking(world, alive, "person");
+    engine::RectTransform& clockPanel =
+        ui::CreateElement(world, "ClockPanel", hud.transform(), {-180, -280}, {300, 100});
+    clockPanel.SetAnchors({1, 1}, {1, 1});
     engine::Text& clock =
         Label(world, "txtTime", clockPanel.transform(), "", 60, {0, 0}, {300, 100});
+    MakeHudBacking(world, clock, "clock");
     if (final) clockPanel.gameObject().SetActive(false);
     form.obj_Hud = engine::Ref<engine::GameObject>(hud.gameObject());
     form.txt_Alive = engine::Ref<engine::Text>(alive);

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "common/humanoid_setup.h"
+#include "common/prop_shadow.h"
 #include "minigames/red_light_green_light/ai_cone_detection.h"
 #include "minigames/red_light_green_light/army.h"
 #include "minigames/red_light_green_light/bomb.h"
@@ -103,11 +104,13 @@ void BuildTrack(engine::World& world, const RlglSettings& s, RedLightGreenLight&
         MakeSolid(world, "Finish", nullptr, engine::PrimitiveType::Box, {0, 0.01f, 60.0f},
                   {s.trackWidth, 0.02f, 0.6f}, palette::kRed);
     match.tran_Finish = engine::Ref<engine::GameObject>(finish);
-    // A tree behind the doll, as in the playground.
-    MakeSolid(world, "Trunk", nullptr, engine::PrimitiveType::Cylinder, {8, 4, s.dollZ + 8},
-              {1.2f, 4, 1.2f}, {0.45f, 0.3f, 0.18f, 1});
-    MakeSolid(world, "Crown", nullptr, engine::PrimitiveType::Sphere, {8, 10, s.dollZ + 8},
-              {9, 7, 9}, {0.25f, 0.55f, 0.25f, 1});
+    // A tree behind the doll, as in the playground; its crown's shadow on the sand.
+    engine::GameObject& tree = world.CreateObject("Tree");
+    MakeSolid(world, "Trunk", &tree.transform(), engine::PrimitiveType::Cylinder,
+              {8, 4, s.dollZ + 8}, {1.2f, 4, 1.2f}, {0.45f, 0.3f, 0.18f, 1});
+    MakeSolid(world, "Crown", &tree.transform(), engine::PrimitiveType::Sphere,
+              {8, 10, s.dollZ + 8}, {9, 7, 9}, {0.25f, 0.55f, 0.25f, 1});
+    AddPropShadow(tree, {.spread = 0.8f});
 }
 
 // A straw dummy a contestant picks up by running into it.
@@ -123,6 +126,8 @@ engine::GameObject& BuildDummy(engine::World& world, engine::Transform* parent) 
     trigger.SetIsTrigger(true);
     trigger.SetSize({1.0f, 1.6f, 1.0f});
     trigger.SetCenter({0, 0.8f, 0});
+    // Carried off, the dummy's shadow stays on the sand and fades as it is lifted.
+    AddPropShadow(dummy, {.groundY = 0.0f, .spread = 1.4f});
     return dummy;
 }
 
@@ -190,6 +195,7 @@ engine::GameObject& Sign(engine::World& world, engine::Transform& parent, const 
     engine::Image& panel = ui::CreateImage(world, name, parent, {0, -470}, {560, 120}, color);
     RectOf(panel).SetAnchors({0.5f, 1}, {0.5f, 1});
     panel.raycastTarget = false;
+    StyleHudPanel(panel);
     MakeLabel(world, panel.transform(),
               {.name = "Label", .text = text, .size = {560, 120}, .fontSize = 64, .bold = true});
     return panel.gameObject();
@@ -230,13 +236,8 @@ RlglGamePlayForm& BuildForm(engine::World& world, SceneUi& scene, FormUI id) {
     form.obj_EffectDie =
         engine::Ref<engine::GameObject>(effect("EffectDie", {0.7f, 0.0f, 0.0f, 0.25f}));
 
-    // The match's clock: the in-game form's clock label, larger, on a dark panel.
-    engine::Image& clockPanel = ui::CreateImage(world, "ClockPanel", root.transform(), {0, -290},
-                                                {420, 150}, {0.05f, 0.06f, 0.1f, 0.75f});
-    RectOf(clockPanel).SetAnchors({0.5f, 1}, {0.5f, 1});
-    clockPanel.raycastTarget = false;
-    clockPanel.transform().SetAsFirstSibling();
-    form.obj_ClockPanel = engine::Ref<engine::GameObject>(clockPanel.gameObject());
+    // The match's clock: the in-game form's clock label, larger, on its head-up pill.
+    form.obj_ClockPanel = form.obj_TimePanel;
     if (engine::Text* clock = form.txt_Time.Get()) {
         clock->fontSize = 110;
         clock->text = "00:30";
@@ -256,6 +257,7 @@ RlglGamePlayForm& BuildForm(engine::World& world, SceneUi& scene, FormUI id) {
                                               {700, 120}, palette::kOrange);
     RectOf(cuePanel).SetAnchors({0.5f, 1}, {0.5f, 1});
     cuePanel.raycastTarget = false;
+    StyleHudPanel(cuePanel);
     engine::GameObject& cue = cuePanel.gameObject();
     MakeLabel(world, cue.transform(),
               {.name = "Label",
@@ -476,6 +478,9 @@ Doll& BuildDoll(engine::World& world, RedLightGreenLight& match, const RlglSetti
         MakeSolid(world, "Shoe", r, engine::PrimitiveType::Box, {side * 0.7f, 0.25f, 0.3f},
                   {0.8f, 0.5f, 1.4f}, {0.2f, 0.1f, 0.08f, 1});
     }
+    // The doll's shadow from her dress and shoes (before her vision cone, which is no part of
+    // her); it stays as her head turns.
+    AddPropShadow(root, {.spread = 1.5f, .darkness = 0.5f});
     // The head turns on its pivot at the neck; yaw 0 looks away from the track.
     engine::GameObject& head = world.CreateObject("HeadPivot", r);
     head.transform().SetLocalPosition({0, 7.1f, 0});

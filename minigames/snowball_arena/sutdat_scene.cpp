@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "common/humanoid_setup.h"
+#include "common/prop_shadow.h"
 #include "common/ui_helpers.h"
 #include "minigames/snowball_arena/sutdat_bots.h"
 #include "minigames/snowball_arena/sutdat_controller.h"
@@ -163,12 +164,15 @@ void BuildSurroundings(engine::World& world, const SutDatSettings& s) {
     for (int k = 0; k < 7; ++k) {
         const float x = s.minX - 4.0f + static_cast<float>(k) * (w + 8.0f) / 6.0f;
         const float z = s.maxZ + 7.0f + static_cast<float>(k % 2) * 2.5f;
-        Shape(world, "Trunk", nullptr, Primitive(engine::PrimitiveType::Cylinder), {x, 0.6f, z},
+        engine::GameObject& tree = world.CreateObject("PineTree");
+        engine::Transform* t = &tree.transform();
+        Shape(world, "Trunk", t, Primitive(engine::PrimitiveType::Cylinder), {x, 0.6f, z},
               {0.5f, 1.2f, 0.5f}, {0.42f, 0.28f, 0.16f, 1});
-        Shape(world, "Pine", nullptr, Primitive(engine::PrimitiveType::Cone), {x, 3.2f, z},
+        Shape(world, "Pine", t, Primitive(engine::PrimitiveType::Cone), {x, 3.2f, z},
               {3.2f, 4.5f, 3.2f}, {0.16f, 0.45f, 0.32f, 1});
-        Shape(world, "PineSnow", nullptr, Primitive(engine::PrimitiveType::Cone), {x, 4.7f, z},
+        Shape(world, "PineSnow", t, Primitive(engine::PrimitiveType::Cone), {x, 4.7f, z},
               {1.6f, 1.8f, 1.6f}, snow);
+        AddPropShadow(tree, {.spread = 0.9f});
     }
 }
 
@@ -364,11 +368,11 @@ SutDatGamePlayForm& BuildForm(engine::World& world, SceneUi& scene, FormUI id,
     SutDatGamePlayForm& form = BuildGamePlayForm<SutDatGamePlayForm>(world, scene, id);
     engine::RectTransform& root = RectOf(form);
 
-    // The clock on its frame, shown once the match starts.
-    engine::Image& frame = ui::CreateImage(world, "TimerFrame", root.transform(), {0, -270},
-                                           {380, 140}, {0.07f, 0.10f, 0.22f, 0.8f});
-    RectOf(frame).SetAnchors({0.5f, 1}, {0.5f, 1});
-    frame.raycastTarget = false;
+    // The clock, shown once the match starts, on the in-game form's pill (which follows it);
+    // the frame only holds the timer.
+    engine::RectTransform& frame =
+        ui::CreateElement(world, "TimerFrame", root.transform(), {0, -270}, {380, 140});
+    frame.SetAnchors({0.5f, 1}, {0.5f, 1});
     frame.transform().SetAsFirstSibling();
     form.obj_TimerFrame = engine::Ref<engine::GameObject>(frame.gameObject());
     if (engine::Text* clock = form.txt_Time.Get()) {
@@ -377,12 +381,12 @@ SutDatGamePlayForm& BuildForm(engine::World& world, SceneUi& scene, FormUI id,
         RectOf(*clock).anchoredPosition = {0, -270};
         RectOf(*clock).sizeDelta = {380, 140};
     }
-    engine::Image& aliveBack = ui::CreateImage(world, "AliveBack", root.transform(), {0, -380},
-                                               {300, 70}, {0.07f, 0.10f, 0.22f, 0.7f});
-    RectOf(aliveBack).SetAnchors({0.5f, 1}, {0.5f, 1});
-    aliveBack.raycastTarget = false;
+    engine::RectTransform& aliveBack =
+        ui::CreateElement(world, "AliveBack", root.transform(), {0, -380}, {300, 70});
+    aliveBack.SetAnchors({0.5f, 1}, {0.5f, 1});
     engine::Text& alive = Label(world, "txt_Alive", aliveBack.transform(), "", 44, {0, 0},
                                 {300, 70}, {0.85f, 0.93f, 1.0f, 1});
+    MakeHudBacking(world, alive, "person");
     form.txt_Alive = engine::Ref<engine::Text>(alive);
 
     Sut_Dat_Timer& timer = frame.gameObject().AddComponent<Sut_Dat_Timer>();

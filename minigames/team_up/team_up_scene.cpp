@@ -94,6 +94,7 @@ engine::Image& Panel(engine::World& world, const char* name, engine::Transform& 
     engine::Image& image = ui::CreateImage(world, name, parent, at, size, color);
     RectOf(image).SetAnchors(anchor, anchor);
     image.raycastTarget = false;
+    StyleHudPanel(image);
     return image;
 }
 
@@ -258,11 +259,8 @@ HudParts BuildHud(engine::World& world, SceneUi& scene, FormUI id, const TeamUpS
     parts.form = &form;
     engine::Transform& root = RectOf(form).transform();
 
-    // The wave clock: the form's clock label on a dark badge at the top.
-    engine::Image& clockPanel =
-        Panel(world, "ClockPanel", root, {0, -270}, {300, 150}, kShade, {0.5f, 1});
-    clockPanel.transform().SetAsFirstSibling();
-    form.clockPanel = engine::Ref<engine::GameObject>(clockPanel.gameObject());
+    // The wave clock: the form's clock label, larger, on its head-up pill at the top.
+    form.clockPanel = form.obj_TimePanel;
     if (engine::Text* clock = form.txt_Time.Get()) {
         clock->fontSize = 120;
         clock->text = "15";
@@ -340,7 +338,9 @@ HudParts BuildHud(engine::World& world, SceneUi& scene, FormUI id, const TeamUpS
                                                    .fontSize = 62,
                                                    .anchor = {1, 0}});
     if (auto* image = attack.gameObject().GetComponent<engine::Image>()) {
-        image->sprite = engine::Texture::Circle(128, palette::kPink, {1, 1, 1, 0}, 0.04f);
+        image->color = palette::kPink;
+        StyleButton(*image, ButtonStyle::Primary);
+        image->box.radius = 125;
     }
     form.attackButton = engine::Ref<engine::Button>(attack);
 
@@ -366,6 +366,7 @@ HudParts BuildHud(engine::World& world, SceneUi& scene, FormUI id, const TeamUpS
     engine::RectTransform& end =
         ui::CreateElement(world, "PanelEndGame", root, {0, 200}, {900, 300});
     engine::Text& result = Label(world, "textResult", end.transform(), "", 200, {0, 0}, {900, 300});
+    StyleHudText(result, 7);
     form.textResult = engine::Ref<engine::Text>(result);
     end.gameObject().SetActive(false);
     form.panelEndGame = engine::Ref<engine::GameObject>(end.gameObject());
@@ -374,8 +375,9 @@ HudParts BuildHud(engine::World& world, SceneUi& scene, FormUI id, const TeamUpS
     engine::Image& tutorial =
         ui::CreateImage(world, "TutorialPanel", root, {0, 0}, {0, 0}, {0.03f, 0.04f, 0.08f, 0.6f});
     RectOf(tutorial).Stretch();
-    Label(world, "Title", tutorial.transform(), "TEAM UP", 130, {0, 430}, {1000, 170},
-          {1.0f, 0.86f, 0.3f, 1});
+    StyleHudText(Label(world, "Title", tutorial.transform(), "TEAM UP", 130, {0, 430}, {1000, 170},
+                       {1.0f, 0.86f, 0.3f, 1}),
+                 6);
     Label(world, "Rule1", tutorial.transform(), "When the clock hits 0,", 58, {0, 250}, {1000, 80});
     Label(world, "Rule2", tutorial.transform(), "stand inside a circle!", 58, {0, 175}, {1000, 80});
     Label(world, "Rule3", tutorial.transform(), "Numbers show the places left.", 48, {0, 60},

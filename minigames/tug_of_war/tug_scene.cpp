@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "common/humanoid_setup.h"
+#include "common/prop_shadow.h"
 #include "common/ui_helpers.h"
 #include "minigames/tug_of_war/tug_assets.h"
 #include "minigames/tug_of_war/tug_components.h"
@@ -282,8 +283,10 @@ G8_Guillotine& BuildGuillotine(engine::World& world, const TugSettings& s) {
     const float top = s.bladeRestHeight + 1.3f;
     const float postLength = top + s.platformTop + s.ropeHeight;
     for (float side : {-1.0f, 1.0f}) {
-        MakeSolid(world, "Post", &root.transform(), PrimitiveType::Box,
-                  {side * 1.9f, top - 0.5f * postLength, 0}, {0.3f, postLength, 0.3f}, wood);
+        engine::GameObject& post =
+            MakeSolid(world, "Post", &root.transform(), PrimitiveType::Box,
+                      {side * 1.9f, top - 0.5f * postLength, 0}, {0.3f, postLength, 0.3f}, wood);
+        AddPropShadow(post, {.spread = 1.8f});
     }
     MakeSolid(world, "Beam", &root.transform(), PrimitiveType::Box, {0, top, 0}, {4.2f, 0.4f, 0.4f},
               wood);
@@ -381,6 +384,7 @@ void BuildHud(engine::World& world, TugGamePlayForm& form, G8_GameManager& gm,
     // On the left, below the far team: the near team and the rope stay clear of it.
     RectOf(back).SetAnchors({0, 0.5f}, {0, 0.5f});
     RectOf(back).anchoredPosition = {s.gaugeSideMargin, s.gaugeCentreY};
+    StyleHudPanel(back, 22);
     engine::Slider& slider =
         ui::CreateSlider(world, "Gauge", back.transform(), {0, 0}, {s.gaugeWidth, height});
     slider.interactable = false;  // only taps move it
@@ -440,12 +444,14 @@ void BuildHud(engine::World& world, TugGamePlayForm& form, G8_GameManager& gm,
                .size = {260, 70},
                .fontSize = 46,
                .color = palette::kGold,
-               .bold = true});
+               .bold = true,
+               .outline = look::kHudOutline});
 
     engine::Image& hintBack = ui::CreateImage(world, "HintBack", play.transform(), {0, 150},
                                               {960, 110}, {0.05f, 0.06f, 0.1f, 0.7f});
     RectOf(hintBack).SetAnchors({0.5f, 0}, {0.5f, 0});
     hintBack.raycastTarget = false;
+    StyleHudPanel(hintBack);
     engine::Text& hint = MakeLabel(world, hintBack.transform(),
                                    {.name = "Hint",
                                     .text = "TAP! KEEP THE NEEDLE IN THE GREEN",
@@ -516,7 +522,8 @@ void BuildHud(engine::World& world, TugGamePlayForm& form, G8_GameManager& gm,
                                      .size = {900, 180},
                                      .fontSize = 120,
                                      .color = color,
-                                     .bold = true});
+                                     .bold = true,
+                                     .outline = 7});
         t.raycastTarget = false;
         return t.gameObject();
     };

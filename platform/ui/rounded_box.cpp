@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/render/texture.h"
+#include "platform/ui/rounded_geometry.h"
 
 namespace engine {
 namespace {
@@ -72,6 +73,10 @@ void AppendNineSlice(const Affine2& toScreen, const Rect& rect, float corner, Ve
 void PaintRoundedBox(Draw2D& draw, const Affine2& toScreen, const Rect& rect, const BoxStyle& style,
                      Vec4 color, BoxScratch& scratch) {
     if (color.a <= 0 || rect.width <= 0 || rect.height <= 0) return;
+    if (style.geometric) {
+        PaintRoundedGeometry(draw, toScreen, rect, style, color, scratch);
+        return;
+    }
     auto flush = [&](const Texture* texture) {
         if (!scratch.positions.empty())
             draw.ColoredTriangles(scratch.positions, scratch.uvs, scratch.colors, texture);

@@ -23,6 +23,9 @@ struct BoxStyle {
     float shadowAlpha = 0.35f;  // its darkness at the middle
     float lip = 0;              // height of the darker rim under the body (0: none)
     float lipShade = 0.62f;     // the rim's colour as a fraction of the body's
+    // Drawn as untextured triangles (platform/ui/rounded_geometry.h) instead of over the masks:
+    // one draw that batches with flat rectangles, for boxes painted every frame over a scene.
+    bool geometric = false;
 
     bool IsPlain() const { return radius <= 0 && shadow <= 0 && lip <= 0 && gradient <= 0; }
 };

@@ -14,7 +14,6 @@
 #include "shell/ui_kit.h"
 
 namespace game {
-namespace {}  // namespace
 
 std::string Form_GamePlay::FormatCountdown(int seconds) {
     if (seconds < 0) seconds = 0;
@@ -114,12 +113,8 @@ Form_GamePlay& BuildGamePlayFormOn(engine::World& world, SceneUi& scene, FormUI 
     scene.navigator.formCurrent = engine::Ref<FormBase>(&form);
     scene.navigator.form_GamePlay = scene.navigator.formCurrent;
 
-    const engine::Vec4 shade{0, 0, 0, 0.45f};
-    engine::Image& levelBack =
-        ui::CreateImage(world, "LevelBack", root.transform(), {0, 0}, {360, 90}, shade);
-    levelBack.raycastTarget = false;
-    RectOf(levelBack).SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
-    RectOf(levelBack).anchoredPosition = {0, -150};
+    // Each readout stands on a head-up pill that fits it wherever the mini-game moves it; the
+    // clock and the rank carry their icons.
     engine::Text& level = MakeLabel(world, root.transform(),
                                     {.name = "txt_Level",
                                      .at = {0, -150},
@@ -128,6 +123,8 @@ Form_GamePlay& BuildGamePlayFormOn(engine::World& world, SceneUi& scene, FormUI 
                                      .bold = true,
                                      .anchor = {0.5f, 1.0f}});
     form.txt_Level = engine::Ref<engine::Text>(level);
+    form.obj_LevelPanel =
+        engine::Ref<engine::GameObject>(MakeHudBacking(world, level).gameObject());
 
     engine::Text& time = MakeLabel(world, root.transform(),
                                    {.name = "txt_Time",
@@ -137,17 +134,20 @@ Form_GamePlay& BuildGamePlayFormOn(engine::World& world, SceneUi& scene, FormUI 
                                     .bold = true,
                                     .anchor = {0.5f, 1.0f}});
     form.txt_Time = engine::Ref<engine::Text>(time);
+    form.obj_TimePanel =
+        engine::Ref<engine::GameObject>(MakeHudBacking(world, time, "clock").gameObject());
 
     engine::Text& rank = MakeLabel(world, root.transform(),
                                    {.name = "txt_Top",
                                     .at = {0, -370},
                                     .size = {400, 90},
                                     .fontSize = 60,
+                                    .color = palette::kGold,
                                     .bold = true,
                                     .anchor = {0.5f, 1.0f}});
-    rank.color = {1.0f, 0.85f, 0.25f, 1.0f};
     rank.gameObject().SetActive(false);
     form.txt_Top = engine::Ref<engine::Text>(rank);
+    MakeHudBacking(world, rank, "crown");
     return form;
 }
 

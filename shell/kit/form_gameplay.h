@@ -33,6 +33,8 @@ class Form_GamePlay : public FormBase {
     engine::Ref<engine::Text> txt_Time;
     engine::Ref<engine::Text> txt_Level;
     engine::Ref<engine::Text> txt_Top;
+    // The head-up pills behind "Level N" and the clock (HudBacking: they follow their text).
+    engine::Ref<engine::GameObject> obj_LevelPanel, obj_TimePanel;
     engine::Ref<SoundObject> soundLast10Serconds;
 
     // --- the mini-game's results (each goes to the scene's session; the first result sticks)

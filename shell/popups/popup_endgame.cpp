@@ -52,11 +52,14 @@ void Popup_EndGame::Show() {
     TakeBackLentSkins(save);
     if (FirebaseManager* fm = services::Analytics()) fm->total_level(save.totalLevel + 1, isWin);
 
+    SetActive(obj_Confetti, false);
+    const int before = save.gold;
     if (isWin) {
         ShowWin();
     } else {
         ShowLoss();
     }
+    FlyReward(before, save.gold - before);
     dm->SaveGame();
 
     if (dm->enable_PopupRate && save.starRate < 0 && !isLoseItRevive && SceneManager::ins) {
@@ -97,7 +100,10 @@ void Popup_EndGame::ShowWin() {
     GameSave& save = DataManager::ins->gameSave;
     ReportWin();
     SetActive(obj_TitleWin, true);
+    // A short celebration: the title and the panel pop, and confetti falls.
     if (engine::GameObject* title = obj_TitleWin.Get()) Punch(title->transform(), 0.3f, 0.6f);
+    if (engine::RectTransform* panel = rect_Panel.Get()) Punch(panel->transform(), 0.06f, 0.45f);
+    SetActive(obj_Confetti, true);
     SetActive(obj_BtnWin, true);
     SetActive(obj_TitleFail, false);
     SetActive(obj_BtnFail, false);
@@ -133,12 +139,7 @@ void Popup_EndGame::ShowLoss() {
     SetActive(obj_TitleFail, true);
     SetActive(obj_BtnFail, true);
     // A miss: the panel shakes.
-    if (engine::GameObject* title = obj_TitleFail.Get()) {
-        if (engine::Transform* panel = title->transform().parent()) {
-            if (auto* rect = panel->gameObject().GetComponent<engine::RectTransform>())
-                Shake(*rect);
-        }
-    }
+    if (engine::RectTransform* panel = rect_Panel.Get()) Shake(*panel);
     SetActive(obj_TitleWin, false);
     SetActive(obj_BtnWin, false);
     SetActive(obj_BtnRetry, false);
@@ -157,6 +158,27 @@ void Popup_EndGame::ShowLoss() {
     const engine::Ref<Popup_EndGame> self(this);
     Timer::Schedule(*this, kRetryDelay, [self] {
         if (self) SetActive(self->obj_BtnRetry, true);
+    });
+}
+
+int Popup_EndGame::CoinsFor(int reward) {
+    return std::clamp(reward / 25, 4, 10);
+}
+
+void Popup_EndGame::FlyReward(int before, int reward) {
+    engine::Text* counter = txt_Gold.Get();
+    if (counter == nullptr) return;
+    counter->SetText(std::to_string(before));
+    if (reward <= 0) return;
+    const engine::Ref<Popup_EndGame> self(this);
+    const int after = AddClamped(before, reward);
+    Timer::Schedule(*this, kPayoutDelay, [self, before, after, reward] {
+        if (!self) return;
+        const engine::Ref<engine::Text> label = self->txt_Gold;
+        FlyCoins(self->world(), self->transform(), self->coinFrom, self->coinTo, CoinsFor(reward),
+                 [label, before, after] {
+                     if (engine::Text* t = label.Get()) RollNumber(*t, before, after, 0.8f);
+                 });
     });
 }
 

@@ -23,6 +23,12 @@ class Popup_EndGame : public PopupEndGameBase {
     engine::Ref<engine::GameObject> obj_TitleWin, obj_TitleFail, obj_BtnWin, obj_BtnFail;
     engine::Ref<engine::GameObject> obj_BtnRetry, obj_BtnTouchToContinue;
     std::vector<engine::Ref<engine::Image>> listNodeProccess;
+    // The juice: the player's gold counter that the reward's coins fly into (positions from
+    // the popup's centre), the confetti of a win and the panel that celebrates or shakes.
+    engine::Ref<engine::Text> txt_Gold;
+    engine::Ref<engine::GameObject> obj_Confetti;
+    engine::Ref<engine::RectTransform> rect_Panel;
+    engine::Vec2 coinFrom{0, 0}, coinTo{0, 0};
     // Node looks: a level ahead of the current one, won, played and not won.
     engine::Vec4 color_NodeBlack{0.34f, 0.35f, 0.42f, 1.0f};
     engine::Vec4 color_NodeGreen{0.20f, 0.78f, 0.40f, 1.0f};
@@ -31,6 +37,10 @@ class Popup_EndGame : public PopupEndGameBase {
 
     static constexpr float kContinueDelay = 2.5f;
     static constexpr float kRetryDelay = 2.0f;
+    static constexpr float kPayoutDelay = 0.35f;  // the coins leave once the panel has landed
+
+    // How many coins fly for a reward: a handful, more for a bigger one.
+    static int CoinsFor(int reward);
 
     void Show() override;
     // Back key: the same as the home button, since the result is already settled and closing
@@ -53,6 +63,9 @@ class Popup_EndGame : public PopupEndGameBase {
     void ReportWin();
     void ReportLoss();
     void PaintNodes();
+    // Pays `reward` into the gold counter: it shows the balance before, the coins fly from the
+    // reward to it, and it rolls up to the new balance as the first one lands.
+    void FlyReward(int before, int reward);
     void NextOrWinAll();
     static void SetText(engine::Ref<engine::Text>& label, std::string text);
 

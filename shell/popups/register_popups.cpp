@@ -145,7 +145,11 @@ engine::GameObject& BuildPopupEndGame(engine::World& world) {
     popup.isCloseByEscape = true;  // its back key leads home (OnBackKey)
     engine::Transform& top = root.transform();
     MakeBackdrop(world, top, 0.78f);
-    engine::Transform& panel = MakePanel(world, top, {0, 40}, {940, 1480});
+    // The panel and its rim in one sheet, which pops on a win and shakes on a loss.
+    engine::RectTransform& sheet = ui::CreateElement(world, "Sheet", top);
+    sheet.Stretch();
+    popup.rect_Panel = engine::Ref<engine::RectTransform>(sheet);
+    engine::Transform& panel = MakePanel(world, sheet.transform(), {0, 40}, {940, 1480});
 
     engine::Text& win = MakeLabel(world, panel,
                                   {.name = "TitleWin",
@@ -194,6 +198,7 @@ engine::GameObject& BuildPopupEndGame(engine::World& world) {
     }
 
     MakeCoin(world, panel, {-170, 110}, 110);
+    popup.coinFrom = Vec2{-170, 110} + Vec2{0, 40};  // the reward's coin, from the popup's centre
     popup.txt_GoldReward = MakeLabel(world, panel,
                                      {.name = "GoldReward",
                                       .text = "+0$",
@@ -232,6 +237,24 @@ engine::GameObject& BuildPopupEndGame(engine::World& world) {
                                                    .home = "BtnHomeFail"});
     popup.obj_BtnFail = failButtons.group;
     popup.obj_BtnRetry = failButtons.choice;
+
+    // The player's gold, top left as on the home screen: the reward's coins fly into it.
+    engine::Image& counter = MakeHudPanel(
+        world, top,
+        {.name = "GoldCounter", .at = {-330, 868}, .size = {320, 100}, .anchor = {0.5f, 0.5f}});
+    MakeCoin(world, counter.transform(), {-104, 0}, 84);
+    popup.coinTo = Vec2{-330 - 104, 868};
+    popup.txt_Gold = MakeLabel(world, counter.transform(),
+                               {.name = "Gold",
+                                .text = "0",
+                                .at = {36, 0},
+                                .size = {220, 90},
+                                .fontSize = 56,
+                                .color = palette::kGold,
+                                .bold = true,
+                                .outline = look::kTextOutline});
+    // Confetti over everything after a win.
+    popup.obj_Confetti = engine::Ref<engine::GameObject>(MakeConfetti(world, top, 50));
     return root.gameObject();
 }
 

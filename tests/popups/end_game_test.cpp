@@ -1,5 +1,9 @@
 #include "tests/popups/popup_fixture.h"
 
+#include <cmath>
+
+#include "platform/ui/rect_transform.h"
+
 namespace game::test {
 namespace {
 
@@ -203,6 +207,62 @@ TEST_F(EndGameTest, TheBackKeyLeadsHomeAndLaterButtonsAreIgnored) {
     EXPECT_EQ(running->activeSceneName(), kSceneHome);
     EXPECT_EQ(save().level, 0) << "the skip did not happen";
     EXPECT_EQ(save().listWinMinigame[0], static_cast<int>(LevelResult::Lost));
+}
+
+// The coins of the popup's reward in flight: icons laid straight on the popup's root.
+int CoinsInFlight(const Popup_EndGame& popup) {
+    int coins = 0;
+    for (const engine::Transform* child : popup.transform().children())
+        coins += child->gameObject().name() == "Icon_coin";
+    return coins;
+}
+
+TEST_F(EndGameTest, TheRewardFliesIntoTheGoldCounterWhichRollsUpAndAWinCelebrates) {
+    struct Case {
+        const char* what;
+        bool win;
+        int reward;
+    };
+    for (const Case c : {Case{"a win", true, 200}, Case{"a loss", false, 15}}) {
+        SCOPED_TRACE(c.what);
+        if (running) running->SendApplicationQuit();
+        running.reset();
+        Launch([](GameSave& s) { s.gold = 1250; });
+        nav().ShowPopup_EndGame(c.win, false);
+        Popup_EndGame& popup = *endGame();
+        EXPECT_EQ(save().gold, 1250 + c.reward) << "paid at once";
+        EXPECT_EQ(TextOf(popup.txt_Gold), "1250") << "the counter shows the balance before";
+        EXPECT_EQ(Active(popup.obj_Confetti), c.win) << "confetti only for a win";
+        EXPECT_EQ(CoinsInFlight(popup), 0) << "the coins wait for the panel to land";
+
+        Run(0.1);
+        const engine::Vec2 panelAt = popup.rect_Panel->anchoredPosition;
+        if (!c.win) {
+            EXPECT_GT(std::abs(panelAt.x), 1.0f) << "a loss shakes the panel";
+        }
+        Run(0.4);
+        EXPECT_EQ(CoinsInFlight(popup), Popup_EndGame::CoinsFor(c.reward));
+        EXPECT_EQ(TextOf(popup.txt_Gold), "1250") << "no roll before the first coin lands";
+
+        Run(2.0);
+        EXPECT_EQ(CoinsInFlight(popup), 0) << "every coin landed and went";
+        EXPECT_EQ(TextOf(popup.txt_Gold), std::to_string(1250 + c.reward)) << "rolled up";
+        EXPECT_EQ(popup.rect_Panel->anchoredPosition, (engine::Vec2{0, 0})) << "back in place";
+        EXPECT_NEAR(popup.rect_Panel->transform().localScale().x, 1.0f, 1e-3f);
+    }
+}
+
+TEST(EndGameCoins, AHandfulOfCoinsMoreForABiggerReward) {
+    int last = 0;
+    for (const int reward : {1, 15, 100, 200, 250, 1000, 100000}) {
+        SCOPED_TRACE(reward);
+        const int coins = Popup_EndGame::CoinsFor(reward);
+        EXPECT_GE(coins, 4);
+        EXPECT_LE(coins, 10);
+        EXPECT_GE(coins, last);
+        last = coins;
+    }
+    EXPECT_GT(Popup_EndGame::CoinsFor(1000), Popup_EndGame::CoinsFor(15));
 }
 
 }  // namespace
