@@ -339,17 +339,43 @@ HudFit FitHudBacking(Vec2 textAt, float textWidth, float height, bool icon, floa
     return fit;
 }
 
+engine::RectTransform& MakeScreenEdgeFrame(engine::World& world, engine::Transform& parent,
+                                           std::string name, float thickness, engine::Vec4 colour) {
+    engine::RectTransform& frame = ui::CreateElement(world, std::move(name), parent);
+    frame.Stretch();
+    struct Edge {
+        Vec2 anchorMin, anchorMax, size;
+    };
+    const Edge edges[] = {{{0, 0}, {1, 0}, {0, thickness}},
+                          {{0, 1}, {1, 1}, {0, thickness}},
+                          {{0, 0}, {0, 1}, {thickness, 0}},
+                          {{1, 0}, {1, 1}, {thickness, 0}}};
+    for (const Edge& e : edges) {
+        engine::Image& bar =
+            ui::CreateImage(world, "Edge", frame.transform(), {0, 0}, {0, 0}, colour);
+        bar.raycastTarget = false;
+        RectOf(bar).SetAnchors(e.anchorMin, e.anchorMax);
+        RectOf(bar).sizeDelta = e.size;
+        RectOf(bar).anchoredPosition = {0, 0};
+    }
+    return frame;
+}
+
 void HudBacking::Follow(engine::Text& text, engine::SvgIcon* icon) {
     text_ = engine::Ref<engine::Text>(text);
     icon_ = icon ? engine::Ref<engine::SvgIcon>(*icon) : engine::Ref<engine::SvgIcon>();
+    auto* image = GetComponent<engine::Image>();
+    engine::RectTransform* rect = GetRectTransform(gameObject());
+    image_ = image ? engine::Ref<engine::Image>(*image) : engine::Ref<engine::Image>();
+    rect_ = rect ? engine::Ref<engine::RectTransform>(*rect) : engine::Ref<engine::RectTransform>();
     measuredSize_ = -1;
     Fit();
 }
 
 void HudBacking::Fit() {
     engine::Text* text = text_.Get();
-    auto* image = GetComponent<engine::Image>();
-    engine::RectTransform* rect = GetRectTransform(gameObject());
+    engine::Image* image = image_.Get();
+    engine::RectTransform* rect = rect_.Get();
     if (image == nullptr || rect == nullptr) return;
     engine::SvgIcon* icon = icon_.Get();
     const bool shown = text != nullptr && text->gameObject().activeInHierarchy() &&

@@ -214,12 +214,19 @@ class HudBacking : public engine::Behaviour {
   private:
     engine::Ref<engine::Text> text_;
     engine::Ref<engine::SvgIcon> icon_;
+    engine::Ref<engine::Image> image_;  // the pill, found once in Follow
+    engine::Ref<engine::RectTransform> rect_;
     std::size_t measuredLength_ = 0;
     float measuredSize_ = -1, measuredWidth_ = 0;
 };
 // Makes a HudBacking for `text` under the text's parent, drawn just before it; `icon` names an
 // icon of the set ("clock", "crown", ...) or none when empty.
 HudBacking& MakeHudBacking(engine::World& world, engine::Text& text, std::string icon = {});
+
+// A warning frame: four bars of `thickness` units round the screen, on an element stretched over
+// `parent` (shown as it is made; hide it until the warning is due).
+engine::RectTransform& MakeScreenEdgeFrame(engine::World& world, engine::Transform& parent,
+                                           std::string name, float thickness, engine::Vec4 colour);
 
 // Shows or hides an object behind a weak reference, if it is still there.
 void SetActive(const engine::Ref<engine::GameObject>& object, bool active);

@@ -358,22 +358,8 @@ TachKeoGamePlayForm& BuildForm(engine::World& world, SceneUi& scene, FormUI id) 
     form.obj_Instruction = engine::Ref<engine::GameObject>(hint.gameObject());
 
     // The miss warning: a red frame round the screen and a word in the middle.
-    engine::RectTransform& warning = ui::CreateElement(world, "Warning", root.transform());
-    warning.Stretch();
-    struct Edge {
-        Vec2 anchorMin, anchorMax, size;
-    };
-    const Edge edges[] = {{{0, 0}, {1, 0}, {0, 40}},
-                          {{0, 1}, {1, 1}, {0, 40}},
-                          {{0, 0}, {0, 1}, {40, 0}},
-                          {{1, 0}, {1, 1}, {40, 0}}};
-    for (const Edge& e : edges) {
-        engine::Image& bar = ui::CreateImage(world, "Edge", warning.transform(), {0, 0}, {0, 0},
-                                             {0.95f, 0.1f, 0.1f, 0.7f});
-        bar.raycastTarget = false;
-        RectOf(bar).SetAnchors(e.anchorMin, e.anchorMax);
-        RectOf(bar).sizeDelta = e.size;
-    }
+    engine::RectTransform& warning =
+        MakeScreenEdgeFrame(world, root.transform(), "Warning", 40, {0.95f, 0.1f, 0.1f, 0.7f});
     engine::Image& plate = ui::CreateImage(world, "WarningPlate", warning.transform(), {0, -640},
                                            {700, 150}, {0.85f, 0.08f, 0.1f, 0.9f});
     plate.raycastTarget = false;

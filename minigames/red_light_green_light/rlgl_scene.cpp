@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "common/blob_shadow.h"
 #include "common/humanoid_setup.h"
 #include "common/prop_shadow.h"
 #include "minigames/red_light_green_light/ai_cone_detection.h"
@@ -214,23 +215,8 @@ RlglGamePlayForm& BuildForm(engine::World& world, SceneUi& scene, FormUI id) {
         return image.gameObject();
     };
     // Red light: a red frame round the screen, so the red zone on the floor still reads.
-    engine::RectTransform& frame = ui::CreateElement(world, "EffectRedLight", root.transform());
-    frame.Stretch();
-    struct Edge {
-        Vec2 anchorMin, anchorMax, size;
-    };
-    const Edge edges[] = {{{0, 0}, {1, 0}, {0, 36}},
-                          {{0, 1}, {1, 1}, {0, 36}},
-                          {{0, 0}, {0, 1}, {36, 0}},
-                          {{1, 0}, {1, 1}, {36, 0}}};
-    for (const Edge& e : edges) {
-        engine::Image& bar = ui::CreateImage(world, "Edge", frame.transform(), {0, 0}, {0, 0},
-                                             {0.95f, 0.05f, 0.08f, 0.6f});
-        bar.raycastTarget = false;
-        RectOf(bar).SetAnchors(e.anchorMin, e.anchorMax);
-        RectOf(bar).sizeDelta = e.size;
-        RectOf(bar).anchoredPosition = {0, 0};
-    }
+    engine::RectTransform& frame = MakeScreenEdgeFrame(world, root.transform(), "EffectRedLight",
+                                                       36, {0.95f, 0.05f, 0.08f, 0.6f});
     frame.gameObject().SetActive(false);
     form.obj_EffectRedLight = engine::Ref<engine::GameObject>(frame.gameObject());
     form.obj_EffectDie =
@@ -397,8 +383,10 @@ PlayerBase& BuildContestant(engine::World& world, engine::Transform* parent, int
 
     std::vector<engine::MeshRenderer*> parts;
     model.GetComponentsInChildren<engine::MeshRenderer>(parts, true);
-    for (engine::MeshRenderer* part : parts)
-        p.outlineParts.emplace_back(part);
+    // The highlight rings the figure, not the shadow disc on the ground under it.
+    for (engine::MeshRenderer* part : parts) {
+        if (part->GetComponent<BlobShadow>() == nullptr) p.outlineParts.emplace_back(part);
+    }
 
     engine::GameObject& blood =
         MakeSolid(world, "Blood", &root.transform(), engine::PrimitiveType::Cylinder,
