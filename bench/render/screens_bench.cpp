@@ -100,10 +100,12 @@ int main() {
         engine::Preferences::Install(engine, std::move(*store));
         app::InstallSubsystems(engine, options);
         app::RegisterGameScenes(engine, game::Pilot::Person);
-        auto& renderer = engine.Emplace<engine::Renderer>(
-            engine,
-            engine::RenderTarget{
-                context.framebuffer(), kWidth, kHeight, {0, 0, float(kWidth), float(kHeight)}});
+        // The renderer the subsystems made, pointed at the offscreen picture as the drivers do:
+        // the UI's painter is attached to it (a second renderer would draw no interface).
+        engine::Renderer* renderer = engine.Get<engine::Renderer>();
+        if (renderer == nullptr) return 1;
+        renderer->SetTarget(engine::RenderTarget{
+            context.framebuffer(), kWidth, kHeight, {0, 0, float(kWidth), float(kHeight)}});
         engine::ScriptedInput& input = engine::ScriptedInput::Install(engine);
         if (!engine.LoadSceneNow("Form_Loading")) return 1;
         engine.Frame(kStep);
@@ -150,7 +152,7 @@ int main() {
         std::printf(
             "screen %-10s median %.2f ms  p90 %.2f ms  cpu %.2f ms  draw calls %d  "
             "allocs/frame %.1f  (start-up to first frame %.0f ms)\n",
-            screen.name, median, Percentile(ms, 0.9), cpuPerFrame, renderer.stats().drawCalls,
+            screen.name, median, Percentile(ms, 0.9), cpuPerFrame, renderer->stats().drawCalls,
             allocations, firstFrameMs);
     }
     std::filesystem::remove_all(scratch);
