@@ -1,9 +1,11 @@
-// Offscreen frame time of the shell's screens at 540x960, drawn the way a player reaches them
-// from a fresh install: the character choice, the home screen, and the settings, skins and
-// level-map popups over it. Each frame ends with glFinish, so the figure is the whole frame
-// (game, UI, GL on llvmpipe). Run with LP_NUM_THREADS=2 for CI-like figures; the budget is
-// 5.5 ms a frame for every screen. "cpu" is the process's CPU time a frame, all threads
-// together: the work itself, steadier than the wall time on a loaded machine.
+// Offscreen frame time of the shell's screens at 540x960, drawn the way a player reaches them:
+// the character choice of a fresh install; for a returning player the home screen, the
+// settings, skins and level-map popups over it, and the end, revive and win-all popups over
+// the race. Each frame ends with glFinish, so the figure is the whole frame (game, UI, GL on
+// llvmpipe). Run with LP_NUM_THREADS=2 for CI-like figures; the budget is 5.5 ms a frame for
+// every screen. "cpu" is the process's CPU time a frame, all threads together: the work
+// itself, steadier than the wall time on a loaded machine. SD_BENCH_DUMP=DIR writes each
+// screen's last frame there as a PNG, to see what was measured.
 
 #include <algorithm>
 #include <chrono>
@@ -11,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +35,8 @@
 #include "platform/render/renderer.h"
 #include "platform/storage/player_prefs.h"
 #include "platform/ui/ui_system.h"
+#include "shell/core/data_manager.h"
+#include "shell/core/game_save.h"
 
 namespace {
 
@@ -42,9 +47,30 @@ constexpr int kFrames = 150;
 
 struct Screen {
     const char* name;
+    std::optional<game::GameSave> record;  // the stored record to start from; none: fresh install
+    game::Pilot pilot = game::Pilot::Person;
     std::vector<const char*> presses;  // buttons pressed, in order, each once it is on screen
-    const char* waitFor;               // then the screen is there when this one is
+    const char* waitFor = nullptr;     // then the screen is there when this one is
 };
+
+// A player a few days in, as the screenshots have them: the home screen comes up, not the
+// first race.
+game::GameSave Returning(int level = 0) {
+    game::GameSave save;
+    save.isNew = false;
+    save.gold = 1250;
+    save.piggyBank = 120;
+    save.starRate = 0;  // asked once already: no rating popup in front
+    save.level = level;
+    return save;
+}
+
+// The season's last level with every other one won: winning it brings the win-all popup.
+game::GameSave SeasonsLast() {
+    game::GameSave save = Returning(8);
+    save.listWinMinigame = {3, 3, 3, 3, 3, 3, 3, 3, 0};
+    return save;
+}
 
 double Percentile(std::vector<double> v, double p) {
     if (v.empty()) return 0;
@@ -72,11 +98,31 @@ int main() {
         return 0;
     }
     const std::vector<Screen> screens = {
-        {"choice", {}, "BtnSelect"},
-        {"home", {"BtnSelect"}, "Btn_Play"},
-        {"settings", {"BtnSelect", "Btn_Settings"}, "BtnClose"},
-        {"skins", {"BtnSelect", "Btn_Skin"}, nullptr},
-        {"level map", {"BtnSelect", "Btn_Levels"}, nullptr},
+        {.name = "choice", .waitFor = "BtnSelect"},
+        {.name = "home", .record = Returning(), .waitFor = "Btn_Play"},
+        {.name = "settings",
+         .record = Returning(),
+         .presses = {"Btn_Settings"},
+         .waitFor = "BtnClose"},
+        {.name = "skins", .record = Returning(), .presses = {"Btn_Skin"}, .waitFor = "BtnTabBody"},
+        {.name = "level map", .record = Returning(2), .presses = {"Btn_Levels"}},
+        // The popups over the first race: its win (the end popup), the revive offer after a
+        // careless runner is caught, and the season's win-all after its last level.
+        {.name = "end",
+         .record = Returning(),
+         .pilot = game::Pilot::Autopilot,
+         .presses = {"Btn_Play"},
+         .waitFor = "BtnContinue"},
+        {.name = "revive",
+         .record = Returning(),
+         .pilot = game::Pilot::Careless,
+         .presses = {"Btn_Play"},
+         .waitFor = "BtnLoseIt"},
+        {.name = "win-all",
+         .record = SeasonsLast(),
+         .pilot = game::Pilot::Autopilot,
+         .presses = {"Btn_Play", "BtnContinue"},
+         .waitFor = "BtnNext"},
     };
     const std::filesystem::path scratch =
         std::filesystem::temp_directory_path() / ("sd-screens-bench-" + std::to_string(::getpid()));
@@ -92,6 +138,8 @@ int main() {
         std::ofstream(scratch / "services.json") << R"({"ads": {"fillRate": 0}})";
         auto store = engine::PreferenceStore::Open(scratch);
         if (!store) return 1;
+        if (screen.record)
+            store->SetString(game::DataManager::kSaveKey, game::ToJson(*screen.record));
         engine::RunOptions options;
         options.dataDir = scratch;
         const auto startup = std::chrono::steady_clock::now();
@@ -99,7 +147,7 @@ int main() {
         engine::Random::InitState(1);
         engine::Preferences::Install(engine, std::move(*store));
         app::InstallSubsystems(engine, options);
-        app::RegisterGameScenes(engine, game::Pilot::Person);
+        app::RegisterGameScenes(engine, screen.pilot);
         // The renderer the subsystems made, pointed at the offscreen picture as the drivers do:
         // the UI's painter is attached to it (a second renderer would draw no interface).
         engine::Renderer* renderer = engine.Get<engine::Renderer>();
@@ -120,7 +168,7 @@ int main() {
             engine::UiSystem* ui = engine.Get<engine::UiSystem>();
             return ui != nullptr && ui->LocateElement(name).has_value();
         };
-        while (frames < 90 * 60) {
+        while (frames < 90 * 200) {  // the season's last level takes longest
             engine.Frame(kStep);
             ++frames;
             if (next < screen.presses.size()) {
@@ -128,6 +176,11 @@ int main() {
                 continue;
             }
             if (screen.waitFor == nullptr || located(screen.waitFor)) break;
+        }
+        if (next < screen.presses.size() ||
+            (screen.waitFor != nullptr && !located(screen.waitFor))) {
+            std::printf("screen %-10s never came up\n", screen.name);
+            continue;
         }
         for (int i = 0; i < 180; ++i)  // let it settle: tweens, the cover fading out
             engine.Frame(kStep);
@@ -144,6 +197,8 @@ int main() {
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                     .count());
         }
+        if (const char* dump = std::getenv("SD_BENCH_DUMP"))
+            context.WritePng(std::string(dump) + "/" + screen.name + ".png");
         const double allocations =
             double(bench::AllocationCount() - allocationsBefore) / double(kFrames);
         const double cpuPerFrame = (ProcessCpuMs() - cpuBefore) / double(kFrames);
