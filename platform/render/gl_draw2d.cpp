@@ -13,6 +13,12 @@ Rect Intersect(const Rect& a, const Rect& b) {
     return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
+// Untextured (the white texture) in a colour without transparency: every pixel touched is
+// painted over completely, so blending would change nothing.
+bool Opaque(const Texture* texture, Vec4 color) {
+    return texture == nullptr && color.a >= 1.0f;
+}
+
 SpriteVertex Vertex(float x, float y, float u, float v, Vec4 color) {
     return {{x, y, 0.0f}, {u, v}, color};
 }
@@ -25,6 +31,9 @@ void GlDraw2D::Begin(const Rect& viewport, int logicalWidth, int logicalHeight,
     scaleX_ = logicalWidth > 0 ? viewport.width / float(logicalWidth) : 1.0f;
     scaleY_ = logicalHeight > 0 ? viewport.height / float(logicalHeight) : 1.0f;
     white_ = white;
+    logicalWidth_ = float(logicalWidth);
+    logicalHeight_ = float(logicalHeight);
+    coversScreen_ = false;
     clips_.clear();
     batch_.Begin();
 }
@@ -33,10 +42,10 @@ void GlDraw2D::Flush(int textureUniform) {
     batch_.Flush(textureUniform);
 }
 
-void GlDraw2D::UseTexture(const Texture* texture) {
+void GlDraw2D::UseTexture(const Texture* texture, bool opaque) {
     const Texture* t = texture ? texture : white_;
     if (clips_.empty()) {
-        batch_.SetState(t);
+        batch_.SetState(t, !opaque);
         return;
     }
     const Rect& c = clips_.back();
@@ -44,12 +53,21 @@ void GlDraw2D::UseTexture(const Texture* texture) {
     const int y0 = static_cast<int>(std::floor(viewport_.y + c.y * scaleY_));
     const int x1 = static_cast<int>(std::ceil(viewport_.x + (c.x + c.width) * scaleX_));
     const int y1 = static_cast<int>(std::ceil(viewport_.y + (c.y + c.height) * scaleY_));
-    batch_.SetState(t, x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+    batch_.SetState(t, !opaque, x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
 }
 
 void GlDraw2D::Quad(const Rect& r, Vec4 color, const Texture* texture, Rect uv) {
     if (r.width <= 0 || r.height <= 0 || color.a <= 0.0f) return;
-    UseTexture(texture);
+    const bool opaque = Opaque(texture, color);
+    if (opaque) {
+        const Rect shown = clips_.empty() ? r : Intersect(clips_.back(), r);
+        if (shown.x <= 0 && shown.y <= 0 && shown.x + shown.width >= logicalWidth_ &&
+            shown.y + shown.height >= logicalHeight_) {
+            batch_.DiscardSoFar();  // all of it is under this rectangle
+            coversScreen_ = true;
+        }
+    }
+    UseTexture(texture, opaque);
     const float u0 = uv.x, v0 = uv.y, u1 = uv.x + uv.width, v1 = uv.y + uv.height;
     batch_.AddQuad(Vertex(r.x, r.y, u0, v0, color), Vertex(r.x + r.width, r.y, u1, v0, color),
                    Vertex(r.x + r.width, r.y + r.height, u1, v1, color),
@@ -59,7 +77,7 @@ void GlDraw2D::Quad(const Rect& r, Vec4 color, const Texture* texture, Rect uv) 
 void GlDraw2D::Triangles(std::span<const Vec2> positions, std::span<const Vec2> uvs, Vec4 color,
                          const Texture* texture) {
     if (color.a <= 0.0f) return;
-    UseTexture(texture);
+    UseTexture(texture, Opaque(texture, color));
     const std::size_t n = positions.size() - positions.size() % 3;
     const bool haveUVs = uvs.size() >= n;
     for (std::size_t i = 0; i < n; ++i) {
@@ -73,7 +91,9 @@ void GlDraw2D::ColoredTriangles(std::span<const Vec2> positions, std::span<const
     const std::size_t n = std::min(positions.size(), colors.size());
     const std::size_t count = n - n % 3;
     if (count == 0) return;
-    UseTexture(texture);
+    const bool opaque = std::all_of(colors.begin(), colors.begin() + count,
+                                    [texture](Vec4 c) { return Opaque(texture, c); });
+    UseTexture(texture, opaque);
     const bool haveUVs = uvs.size() >= count;
     for (std::size_t i = 0; i < count; ++i) {
         const Vec2 uv = haveUVs ? uvs[i] : Vec2(0.0f);
@@ -86,7 +106,7 @@ void GlDraw2D::Text(std::string_view utf8, const Rect& box, const TextStyle& sty
     const Font* font = Font::Get(style.bold);
     if (!font) return;
     layout_.Place(*font, utf8, style, box);
-    UseTexture(&font->atlas());
+    UseTexture(&font->atlas(), false);
     for (const PlacedGlyph& g : layout_.glyphs()) {
         const Rect& q = g.quad;
         const float u0 = g.uv.x, v0 = g.uv.y, u1 = g.uv.x + g.uv.width, v1 = g.uv.y + g.uv.height;

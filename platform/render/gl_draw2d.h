@@ -1,7 +1,9 @@
 #pragma once
 // The GL implementation of Draw2D used by the Renderer's overlay pass: everything painted in a
 // frame goes into one sprite batch (untextured shapes use a white texture, text the glyph
-// atlas) and is drawn at the end; clips become scissor rectangles.
+// atlas) and is drawn at the end; clips become scissor rectangles. Untextured shapes in an
+// opaque colour are drawn without blending, and an opaque rectangle over the whole screen drops
+// what was painted before it (and tells the renderer the 3D stage is hidden this frame).
 
 #include <vector>
 
@@ -18,6 +20,8 @@ class GlDraw2D : public Draw2D {
     // Draws what was painted; the sprite program must be in use with its matrix set.
     void Flush(int textureUniform);
     int drawCalls() const { return batch_.drawCalls(); }
+    // Whether something painted since Begin hides the whole screen.
+    bool coversScreen() const { return coversScreen_; }
 
     void Quad(const Rect& rect, Vec4 color, const Texture* texture = nullptr,
               Rect uv = {0, 0, 1, 1}) override;
@@ -31,13 +35,15 @@ class GlDraw2D : public Draw2D {
     void PopClip() override;
 
   private:
-    void UseTexture(const Texture* texture);
+    void UseTexture(const Texture* texture, bool opaque);
 
     GlSpriteBatch batch_;
     std::vector<Rect> clips_;  // logical pixels, already intersected
     mutable TextLayout layout_;
     Rect viewport_;
     float scaleX_ = 1.0f, scaleY_ = 1.0f;
+    float logicalWidth_ = 0, logicalHeight_ = 0;
+    bool coversScreen_ = false;
     const Texture* white_ = nullptr;
 };
 

@@ -17,16 +17,22 @@ GlSpriteBatch::~GlSpriteBatch() {
 void GlSpriteBatch::Begin() {
     vertices_.clear();
     batches_.clear();
-    open_ = {nullptr, 0, 0, {0, 0, -1, -1}};
+    open_ = {nullptr, 0, 0, true, {0, 0, -1, -1}};
     drawCalls_ = 0;
 }
 
-void GlSpriteBatch::SetState(const Texture* texture, int x, int y, int w, int h) {
-    const bool same = texture == open_.texture && x == open_.scissor[0] && y == open_.scissor[1] &&
-                      w == open_.scissor[2] && h == open_.scissor[3];
+void GlSpriteBatch::SetState(const Texture* texture, bool blend, int x, int y, int w, int h) {
+    const bool same = texture == open_.texture && blend == open_.blend && x == open_.scissor[0] &&
+                      y == open_.scissor[1] && w == open_.scissor[2] && h == open_.scissor[3];
     if (same) return;
     CloseBatch();
-    open_ = {texture, static_cast<int>(vertices_.size()), 0, {x, y, w, h}};
+    open_ = {texture, static_cast<int>(vertices_.size()), 0, blend, {x, y, w, h}};
+}
+
+void GlSpriteBatch::DiscardSoFar() {
+    vertices_.clear();
+    batches_.clear();
+    open_.first = 0;
 }
 
 void GlSpriteBatch::AddQuad(const SpriteVertex& a, const SpriteVertex& b, const SpriteVertex& c,
@@ -46,7 +52,7 @@ void GlSpriteBatch::CloseBatch() {
 
 void GlSpriteBatch::Flush(int textureUniform) {
     CloseBatch();
-    open_ = {nullptr, static_cast<int>(vertices_.size()), 0, {0, 0, -1, -1}};
+    open_ = {nullptr, static_cast<int>(vertices_.size()), 0, true, {0, 0, -1, -1}};
     if (batches_.empty()) return;
     if (!GpuContext::Owns(generation_)) vao_ = vbo_ = 0, capacity_ = 0;
     if (vao_ == 0) {
@@ -78,7 +84,15 @@ void GlSpriteBatch::Flush(int textureUniform) {
     glActiveTexture(GL_TEXTURE0);
     glUniform1i(textureUniform, 0);
     const Texture* bound = nullptr;
+    bool blending = true;  // the pass starts with blending on
     for (const Batch& batch : batches_) {
+        if (batch.blend != blending) {
+            if (batch.blend)
+                glEnable(GL_BLEND);
+            else
+                glDisable(GL_BLEND);
+            blending = batch.blend;
+        }
         if (batch.scissor[2] >= 0) {
             glEnable(GL_SCISSOR_TEST);
             glScissor(batch.scissor[0], batch.scissor[1], batch.scissor[2], batch.scissor[3]);
@@ -93,6 +107,7 @@ void GlSpriteBatch::Flush(int textureUniform) {
         ++drawCalls_;
     }
     glDisable(GL_SCISSOR_TEST);
+    if (!blending) glEnable(GL_BLEND);
     glBindVertexArray(0);
 }
 

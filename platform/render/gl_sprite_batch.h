@@ -1,7 +1,7 @@
 #pragma once
 // A stream of textured, coloured triangles collected during a pass and drawn at the end with as
-// few draw calls as the texture and scissor changes allow. Buffers grow once and are reused, so
-// a steady frame does not allocate.
+// few draw calls as the texture, blending and scissor changes allow. Buffers grow once and are
+// reused, so a steady frame does not allocate.
 
 #include <cstdint>
 #include <vector>
@@ -27,9 +27,14 @@ class GlSpriteBatch {
     GlSpriteBatch& operator=(const GlSpriteBatch&) = delete;
 
     void Begin();
-    // Later vertices use this texture and scissor (framebuffer pixels; width < 0: none).
-    void SetState(const Texture* texture, int scissorX = 0, int scissorY = 0, int scissorW = -1,
-                  int scissorH = -1);
+    // Later vertices use this texture, blending and scissor (framebuffer pixels; width < 0:
+    // none). Opaque triangles are drawn with blending off: the rasteriser then neither reads
+    // the picture under them nor, where one covers a whole tile, draws what was under it.
+    void SetState(const Texture* texture, bool blend = true, int scissorX = 0, int scissorY = 0,
+                  int scissorW = -1, int scissorH = -1);
+    // Forgets everything added so far (something opaque is about to cover all of it); the
+    // state set last stays.
+    void DiscardSoFar();
     void Add(const SpriteVertex& v) { vertices_.push_back(v); }
     // Two triangles: corners in order bottom-left, bottom-right, top-right, top-left.
     void AddQuad(const SpriteVertex& a, const SpriteVertex& b, const SpriteVertex& c,
@@ -45,13 +50,14 @@ class GlSpriteBatch {
         const Texture* texture;
         int first;
         int count;
+        bool blend;
         int scissor[4];
     };
     void CloseBatch();
 
     std::vector<SpriteVertex> vertices_;
     std::vector<Batch> batches_;
-    Batch open_{nullptr, 0, 0, {0, 0, -1, -1}};
+    Batch open_{nullptr, 0, 0, true, {0, 0, -1, -1}};
     std::uint32_t vao_ = 0, vbo_ = 0, generation_ = 0;
     std::size_t capacity_ = 0;
     int drawCalls_ = 0;

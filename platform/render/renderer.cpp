@@ -259,7 +259,28 @@ void Renderer::Render() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     glDisable(GL_SCISSOR_TEST);
 
-    if (camera && camera->isActiveAndEnabled()) {
+    // The overlay is painted (collected) first: a screen it hides completely skips the stage.
+    const int logicalW = Screen::width(), logicalH = Screen::height();
+    r.draw2d.Begin(vp, logicalW, logicalH, r.white.get());
+    if (r.paintersDirty) {
+        std::erase_if(r.painters, [](const Impl::Painter& p) { return p.removed || !p.paint; });
+        std::stable_sort(
+            r.painters.begin(), r.painters.end(),
+            [](const Impl::Painter& a, const Impl::Painter& b) { return a.order < b.order; });
+        r.paintersDirty = false;
+    }
+    r.painting = true;
+    for (std::size_t i = 0; i < r.painters.size(); ++i) {
+        if (!r.painters[i].removed && r.painters[i].paint) r.painters[i].paint(r.draw2d);
+    }
+    r.painting = false;
+    if (!r.pendingPainters.empty()) {
+        for (auto& p : r.pendingPainters)
+            r.painters.push_back(std::move(p));
+        r.pendingPainters.clear();
+        r.paintersDirty = true;
+    }
+    if (camera && camera->isActiveAndEnabled() && !r.draw2d.coversScreen()) {
         const Mat4 viewProjection = camera->ProjectionMatrix() * camera->ViewMatrix();
         const Vec3 eye = camera->transform().position();
         const Quat cameraRotation = camera->transform().rotation();
@@ -488,26 +509,6 @@ void Renderer::Render() {
     glDisable(GL_STENCIL_TEST);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    const int logicalW = Screen::width(), logicalH = Screen::height();
-    r.draw2d.Begin(vp, logicalW, logicalH, r.white.get());
-    if (r.paintersDirty) {
-        std::erase_if(r.painters, [](const Impl::Painter& p) { return p.removed || !p.paint; });
-        std::stable_sort(
-            r.painters.begin(), r.painters.end(),
-            [](const Impl::Painter& a, const Impl::Painter& b) { return a.order < b.order; });
-        r.paintersDirty = false;
-    }
-    r.painting = true;
-    for (std::size_t i = 0; i < r.painters.size(); ++i) {
-        if (!r.painters[i].removed && r.painters[i].paint) r.painters[i].paint(r.draw2d);
-    }
-    r.painting = false;
-    if (!r.pendingPainters.empty()) {
-        for (auto& p : r.pendingPainters)
-            r.painters.push_back(std::move(p));
-        r.pendingPainters.clear();
-        r.paintersDirty = true;
-    }
     r.spriteProgram.Use();
     const Mat4 ortho = glm::ortho(0.0f, float(logicalW), 0.0f, float(logicalH), -1.0f, 1.0f);
     glUniformMatrix4fv(r.spriteU.matrix, 1, GL_FALSE, glm::value_ptr(ortho));

@@ -48,7 +48,7 @@ const std::shared_ptr<Texture>& SoftMask() {
 }
 
 void AppendNineSlice(const Affine2& toScreen, const Rect& rect, float corner, Vec4 top, Vec4 bottom,
-                     BoxScratch& out) {
+                     BoxScratch& out, NineSliceCells cells) {
     const float r = std::clamp(corner, 0.0f, std::min(rect.width, rect.height) * 0.5f);
     const float xs[4] = {rect.x, rect.x + r, rect.x + rect.width - r, rect.x + rect.width};
     const float ys[4] = {rect.y, rect.y + r, rect.y + rect.height - r, rect.y + rect.height};
@@ -59,6 +59,10 @@ void AppendNineSlice(const Affine2& toScreen, const Rect& rect, float corner, Ve
     };
     for (int j = 0; j < 3; ++j) {
         for (int i = 0; i < 3; ++i) {
+            const bool centre = i == 1 && j == 1;
+            if ((cells == NineSliceCells::Rim && centre) ||
+                (cells == NineSliceCells::Centre && !centre))
+                continue;
             const int corners[6][2] = {{i, j}, {i + 1, j},     {i + 1, j + 1},
                                        {i, j}, {i + 1, j + 1}, {i, j + 1}};
             for (const auto& c : corners) {
@@ -103,8 +107,22 @@ void PaintRoundedBox(Draw2D& draw, const Affine2& toScreen, const Rect& rect, co
         const Vec4 rim = Darker(color, style.lipShade);
         AppendNineSlice(toScreen, under, radius, rim, rim, scratch);
     }
-    AppendNineSlice(toScreen, rect, radius, color, bottom, scratch);
-    flush(radius > 0 ? RoundedMask().get() : nullptr);
+    if (radius <= 0) {
+        AppendNineSlice(toScreen, rect, radius, color, bottom, scratch);
+        flush(nullptr);
+        return;
+    }
+    if (color.a < 1.0f) {
+        AppendNineSlice(toScreen, rect, radius, color, bottom, scratch);
+        flush(RoundedMask().get());
+        return;
+    }
+    // An opaque body: its middle, where the mask is solid, is a flat untextured fill that the
+    // renderer draws without blending (most of a panel's pixels); only the rim needs the mask.
+    AppendNineSlice(toScreen, rect, radius, color, bottom, scratch, NineSliceCells::Rim);
+    flush(RoundedMask().get());
+    AppendNineSlice(toScreen, rect, radius, color, bottom, scratch, NineSliceCells::Centre);
+    flush(nullptr);
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 // nine-slice grids over two small generated masks, so any size stays sharp and costs a few
 // dozen vertices.
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -41,10 +42,14 @@ struct BoxScratch {
 const std::shared_ptr<Texture>& RoundedMask();
 const std::shared_ptr<Texture>& SoftMask();
 
-// Appends the 54 vertices of a nine-slice over `rect` (local units) with corners `corner` wide,
+// Which cells of a nine-slice to append: all nine (54 vertices), the eight around the middle
+// (48), or the middle alone (6), whose texture coordinates are all the mask's flat centre.
+enum class NineSliceCells : std::uint8_t { All, Rim, Centre };
+
+// Appends the vertices of a nine-slice over `rect` (local units) with corners `corner` wide,
 // coloured `top` at the top edge blending to `bottom` at the bottom edge.
 void AppendNineSlice(const Affine2& toScreen, const Rect& rect, float corner, Vec4 top, Vec4 bottom,
-                     BoxScratch& out);
+                     BoxScratch& out, NineSliceCells cells = NineSliceCells::All);
 
 // Paints a whole box (shadow, lip, body) of `color` over `rect` in the element's frame.
 void PaintRoundedBox(Draw2D& draw, const Affine2& toScreen, const Rect& rect, const BoxStyle& style,

@@ -16,6 +16,7 @@
 #include "platform/render/renderer.h"
 #include "platform/render/text3d.h"
 #include "platform/render/text_layout.h"
+#include "platform/render/texture.h"
 
 namespace engine::test {
 namespace {
@@ -209,6 +210,56 @@ TEST_F(OffscreenRenderTest, OverlayPaintersRunInOrderAndClip) {
     Draw();
     EXPECT_TRUE(Near(PixelAt(Vec2{100, 500}), {1, 0, 0, 1}));
     EXPECT_LE(renderer->stats().overlayDrawCalls, 1);
+}
+
+// An opaque, untextured rectangle over the whole screen hides the stage: the 3D pass is skipped
+// and what the overlay painted before it is dropped. Anything that leaves a pixel of the stage
+// showing keeps it.
+TEST_F(OffscreenRenderTest, AnOpaqueScreenWideCoverSkipsTheStageUnderIt) {
+    const auto picture = Texture::Solid({1, 1, 1, 1});
+    struct Case {
+        const char* name;
+        Rect cover;
+        Vec4 color;
+        bool textured;
+        bool clippedLow;  // the cover clipped to the screen's lower part, below the box
+        bool stageDrawn;
+        Vec4 boxSeen;  // the pixel where the red box is
+    };
+    const float w = float(kWidth), h = float(kHeight);
+    const Vec4 blue{0, 0, 1, 1}, red{1, 0, 0, 1};
+    const Case cases[] = {
+        {"covered", {0, 0, w, h}, blue, false, false, false, blue},
+        {"covered with room to spare", {-20, -20, w + 40, h + 40}, blue, false, false, false, blue},
+        {"partly covered", {0, 0, w, h * 0.4f}, blue, false, false, true, red},
+        {"translucent cover",
+         {0, 0, w, h},
+         {0, 0, 1, 0.5f},
+         false,
+         false,
+         true,
+         {0.5f, 0, 0.5f, 1}},
+        {"textured cover", {0, 0, w, h}, blue, true, false, true, blue},
+        {"cover clipped below the box", {0, 0, w, h}, blue, false, true, true, red},
+    };
+    Add(PrimitiveType::Box, {0, 1, 0}, red, true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int painter = renderer->AddOverlayPainter(0, [&](Draw2D& d) {
+            d.Quad({0, h - 40, 40, 40}, {0, 1, 0, 1});  // painted first, under any cover
+            if (c.clippedLow) d.PushClip({0, 0, w, h * 0.4f});
+            d.Quad(c.cover, c.color, c.textured ? picture.get() : nullptr);
+            if (c.clippedLow) d.PopClip();
+        });
+        Draw();
+        EXPECT_EQ(renderer->stats().meshInstances > 0, c.stageDrawn);
+        EXPECT_TRUE(Near(PixelAt(Vec3{0, 1, 0}), c.boxSeen, 0.05f));
+        if (!c.stageDrawn) {
+            EXPECT_TRUE(Near(PixelAt(Vec2{20, h - 20}), c.color)) << "the corner is hidden";
+            EXPECT_EQ(renderer->stats().overlayDrawCalls, 1) << "what is hidden is not drawn";
+        }
+        renderer->RemoveOverlayPainter(painter);
+    }
 }
 
 TEST_F(OffscreenRenderTest, OverlayTextInksInsideItsMeasuredBox) {

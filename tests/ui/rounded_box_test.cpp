@@ -1,6 +1,6 @@
 // Rounded boxes: the nine-slice grid covers the box exactly with its corners the radius wide,
-// the shade runs from the colour at the top to the darker bottom, and shadow and lip are drawn
-// under the body only when asked for.
+// the shade runs from the colour at the top to the darker bottom, shadow and lip are drawn
+// under the body only when asked for, and an opaque body's middle is a flat untextured fill.
 
 #include <gtest/gtest.h>
 
@@ -64,26 +64,75 @@ TEST(RoundedBox, AnImageDrawsShadowLipAndBodyInThatOrder) {
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].kind, Draw2DCall::Quad);
 
+    // Opaque: the rim over the mask, then the solid middle as an untextured fill.
     image.box.radius = 30;
     image.box.gradient = 0.2f;
     calls = paint();
-    ASSERT_EQ(calls.size(), 1u);
+    ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[0].kind, Draw2DCall::Triangles);
     EXPECT_EQ(calls[0].texture, RoundedMask().get());
-    EXPECT_EQ(calls[0].positions.size(), 54u);
+    EXPECT_EQ(calls[0].positions.size(), 48u);
+    EXPECT_EQ(calls[1].texture, nullptr);
+    EXPECT_EQ(calls[1].positions.size(), 6u);
 
     image.box.shadow = 12;
     image.box.lip = 10;
     calls = paint();
-    ASSERT_EQ(calls.size(), 2u);
+    ASSERT_EQ(calls.size(), 3u);
     EXPECT_EQ(calls[0].texture, SoftMask().get());  // the shadow first, under everything
     EXPECT_EQ(calls[0].color.r, 0.0f);
-    EXPECT_EQ(calls[1].positions.size(), 108u);  // the lip, then the body, in one batch
+    EXPECT_EQ(calls[1].positions.size(), 54u + 48u);  // the lip, then the body's rim
+    EXPECT_EQ(calls[2].positions.size(), 6u);         // the body's middle over the lip
     // The lip reaches below the body.
     float lowest = 1e9f;
     for (const Vec2 p : calls[1].positions)
         lowest = std::min(lowest, p.y);
     EXPECT_LT(lowest, 480.0f - 35.0f);  // the body's bottom is at 480 - 70 * 0.5 pixels
+}
+
+TEST(RoundedBox, TheRimAndTheMiddleMakeUpTheWholeNineSlice) {
+    const Rect rect{10, 20, 200, 100};
+    BoxScratch all, rim, centre;
+    AppendNineSlice(Affine2{}, rect, 30, {1, 1, 1, 1}, {0.5f, 0.5f, 0.5f, 1}, all);
+    AppendNineSlice(Affine2{}, rect, 30, {1, 1, 1, 1}, {0.5f, 0.5f, 0.5f, 1}, rim,
+                    NineSliceCells::Rim);
+    AppendNineSlice(Affine2{}, rect, 30, {1, 1, 1, 1}, {0.5f, 0.5f, 0.5f, 1}, centre,
+                    NineSliceCells::Centre);
+    ASSERT_EQ(rim.positions.size() + centre.positions.size(), all.positions.size());
+    // The middle spans the rect less the corners, and samples only the mask's solid centre.
+    for (std::size_t i = 0; i < centre.positions.size(); ++i) {
+        EXPECT_EQ(centre.uvs[i], (Vec2{0.5f, 0.5f}));
+        EXPECT_GE(centre.positions[i].x, rect.x + 30);
+        EXPECT_LE(centre.positions[i].x, rect.x + rect.width - 30);
+        EXPECT_GE(centre.positions[i].y, rect.y + 30);
+        EXPECT_LE(centre.positions[i].y, rect.y + rect.height - 30);
+    }
+    // Every vertex of the whole is in one of the parts, with the same colour.
+    auto count = [](const BoxScratch& b, Vec2 p, Vec4 c) {
+        std::size_t n = 0;
+        for (std::size_t i = 0; i < b.positions.size(); ++i)
+            n += b.positions[i] == p && b.colors[i] == c;
+        return n;
+    };
+    for (std::size_t i = 0; i < all.positions.size(); ++i) {
+        EXPECT_EQ(count(rim, all.positions[i], all.colors[i]) +
+                      count(centre, all.positions[i], all.colors[i]),
+                  count(all, all.positions[i], all.colors[i]));
+    }
+}
+
+TEST(RoundedBox, ATranslucentBodyStaysOneMaskedDraw) {
+    UiHarness h;
+    Canvas& canvas = ui::CreateCanvas(h.world(), "Canvas");
+    Image& image = ui::CreateImage(h.world(), "Glass", canvas.transform(), {0, 0}, {400, 140},
+                                   {0.2f, 0.8f, 0.4f, 0.5f});
+    image.box.radius = 30;
+    h.RunFrames(1);
+    RecordingDraw2D draw;
+    h.ui.Paint(draw);
+    ASSERT_EQ(draw.calls().size(), 1u);
+    EXPECT_EQ(draw.calls()[0].texture, RoundedMask().get());
+    EXPECT_EQ(draw.calls()[0].positions.size(), 54u);
 }
 
 }  // namespace
