@@ -72,6 +72,7 @@ engine::Transform& MakePanel(engine::World& world, engine::Transform& parent, Ve
     border.raycastTarget = false;
     StylePanel(border);
     border.box.radius += 8;
+    border.box.hollow = true;  // its middle is exactly the panel's, drawn over it
     engine::Image& panel = ui::CreateImage(world, "Panel", parent, at, size, palette::kPanel);
     panel.box.radius = look::kPanelRadius;
     panel.box.gradient = 0.3f;

@@ -33,6 +33,16 @@ Vec4 Darker(Vec4 c, float factor) {
 
 }  // namespace
 
+bool ShadowMiddleHidden(const BoxStyle& style, Vec4 color) {
+    // The shadow's middle cell is the body (and lip) moved by the offset and shrunk by the
+    // radius on every side. Straight down (or up) by less than the radius it stays inside the
+    // straight band of an opaque body and lip, whose anti-aliased rim is a fraction of the
+    // radius wide: a quarter of the radius is kept as margin.
+    const float radius = std::max(0.0f, style.radius);
+    return color.a >= 1.0f && radius > 0 && style.shadowOffset.x == 0 &&
+           std::abs(style.shadowOffset.y) <= radius * 0.75f;
+}
+
 const std::shared_ptr<Texture>& RoundedMask() {
     static const std::shared_ptr<Texture> mask =
         MakeMask([](float inside) { return inside + 0.5f; });
@@ -98,7 +108,9 @@ void PaintRoundedBox(Draw2D& draw, const Affine2& toScreen, const Rect& rect, co
                           rect.y + style.shadowOffset.y - s - style.lip, rect.width + 2 * s,
                           rect.height + 2 * s + style.lip};
         const Vec4 shade{0, 0, 0, style.shadowAlpha * color.a};
-        AppendNineSlice(toScreen, spread, radius + s, shade, shade, scratch);
+        AppendNineSlice(
+            toScreen, spread, radius + s, shade, shade, scratch,
+            ShadowMiddleHidden(style, color) ? NineSliceCells::Rim : NineSliceCells::All);
         flush(SoftMask().get());
     }
     const Vec4 bottom = Darker(color, 1.0f - std::clamp(style.gradient, 0.0f, 1.0f));
@@ -112,7 +124,7 @@ void PaintRoundedBox(Draw2D& draw, const Affine2& toScreen, const Rect& rect, co
         flush(nullptr);
         return;
     }
-    if (color.a < 1.0f) {
+    if (color.a < 1.0f) {  // fading: what is over a hollow box fades too, so it is drawn whole
         AppendNineSlice(toScreen, rect, radius, color, bottom, scratch);
         flush(RoundedMask().get());
         return;
@@ -121,6 +133,7 @@ void PaintRoundedBox(Draw2D& draw, const Affine2& toScreen, const Rect& rect, co
     // renderer draws without blending (most of a panel's pixels); only the rim needs the mask.
     AppendNineSlice(toScreen, rect, radius, color, bottom, scratch, NineSliceCells::Rim);
     flush(RoundedMask().get());
+    if (style.hollow) return;
     AppendNineSlice(toScreen, rect, radius, color, bottom, scratch, NineSliceCells::Centre);
     flush(nullptr);
 }

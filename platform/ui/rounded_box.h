@@ -27,6 +27,10 @@ struct BoxStyle {
     // Drawn as untextured triangles (platform/ui/rounded_geometry.h) instead of over the masks:
     // one draw that batches with flat rectangles, for boxes painted every frame over a scene.
     bool geometric = false;
+    // The middle of the body (inside the corners) is left out: for a frame whose middle is
+    // always hidden by an opaque box drawn over it, such as a panel's rim. A box drawn
+    // translucent (a fading popup) is drawn whole.
+    bool hollow = false;
 
     bool IsPlain() const { return radius <= 0 && shadow <= 0 && lip <= 0 && gradient <= 0; }
 };
@@ -50,6 +54,10 @@ enum class NineSliceCells : std::uint8_t { All, Rim, Centre };
 // coloured `top` at the top edge blending to `bottom` at the bottom edge.
 void AppendNineSlice(const Affine2& toScreen, const Rect& rect, float corner, Vec4 top, Vec4 bottom,
                      BoxScratch& out, NineSliceCells cells = NineSliceCells::All);
+
+// Whether a box's opaque body and lip hide the middle cell of its shadow's nine-slice, which is
+// then not drawn (it is most of the shadow's pixels).
+bool ShadowMiddleHidden(const BoxStyle& style, Vec4 color);
 
 // Paints a whole box (shadow, lip, body) of `color` over `rect` in the element's frame.
 void PaintRoundedBox(Draw2D& draw, const Affine2& toScreen, const Rect& rect, const BoxStyle& style,

@@ -1,6 +1,7 @@
 // Rounded boxes: the nine-slice grid covers the box exactly with its corners the radius wide,
 // the shade runs from the colour at the top to the darker bottom, shadow and lip are drawn
-// under the body only when asked for, and an opaque body's middle is a flat untextured fill.
+// under the body only when asked for, and an opaque body's middle is a flat untextured fill
+// that hides the middle of its shadow.
 
 #include <gtest/gtest.h>
 
@@ -80,6 +81,7 @@ TEST(RoundedBox, AnImageDrawsShadowLipAndBodyInThatOrder) {
     calls = paint();
     ASSERT_EQ(calls.size(), 3u);
     EXPECT_EQ(calls[0].texture, SoftMask().get());  // the shadow first, under everything
+    EXPECT_EQ(calls[0].positions.size(), 48u);      // its middle is under the body
     EXPECT_EQ(calls[0].color.r, 0.0f);
     EXPECT_EQ(calls[1].positions.size(), 54u + 48u);  // the lip, then the body's rim
     EXPECT_EQ(calls[2].positions.size(), 6u);         // the body's middle over the lip
@@ -88,6 +90,16 @@ TEST(RoundedBox, AnImageDrawsShadowLipAndBodyInThatOrder) {
     for (const Vec2 p : calls[1].positions)
         lowest = std::min(lowest, p.y);
     EXPECT_LT(lowest, 480.0f - 35.0f);  // the body's bottom is at 480 - 70 * 0.5 pixels
+
+    // A hollow frame leaves its middle out while opaque, and is drawn whole while fading.
+    image.box.hollow = true;
+    calls = paint();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[1].positions.size(), 54u + 48u);
+    image.color.a = 0.5f;
+    calls = paint();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[1].positions.size(), 54u + 54u);
 }
 
 TEST(RoundedBox, TheRimAndTheMiddleMakeUpTheWholeNineSlice) {
@@ -118,6 +130,40 @@ TEST(RoundedBox, TheRimAndTheMiddleMakeUpTheWholeNineSlice) {
         EXPECT_EQ(count(rim, all.positions[i], all.colors[i]) +
                       count(centre, all.positions[i], all.colors[i]),
                   count(all, all.positions[i], all.colors[i]));
+    }
+}
+
+// The shadow's middle is left out only where the opaque body and lip certainly hide it.
+TEST(RoundedBox, TheShadowsMiddleIsLeftOutWhereTheBodyHidesIt) {
+    struct Case {
+        const char* name;
+        Vec2 offset;
+        float alpha;
+        std::size_t shadowVertices;
+    };
+    const Case cases[] = {
+        {"straight down, within the radius", {0, -10}, 1.0f, 48},
+        {"straight up, within the radius", {0, 12}, 1.0f, 48},
+        {"further down than the body hides", {0, -28}, 1.0f, 54},
+        {"off to the side", {6, -10}, 1.0f, 54},
+        {"a translucent body shows it", {0, -10}, 0.6f, 54},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UiHarness h;
+        Canvas& canvas = ui::CreateCanvas(h.world(), "Canvas");
+        Image& image = ui::CreateImage(h.world(), "Panel", canvas.transform(), {0, 0}, {400, 300},
+                                       {0.2f, 0.3f, 0.5f, c.alpha});
+        image.box.radius = 30;
+        image.box.shadow = 16;
+        image.box.lip = 8;
+        image.box.shadowOffset = c.offset;
+        h.RunFrames(1);
+        RecordingDraw2D draw;
+        h.ui.Paint(draw);
+        ASSERT_FALSE(draw.calls().empty());
+        EXPECT_EQ(draw.calls()[0].texture, SoftMask().get());
+        EXPECT_EQ(draw.calls()[0].positions.size(), c.shadowVertices);
     }
 }
 
