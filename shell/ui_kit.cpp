@@ -27,6 +27,7 @@ namespace game {
 
 namespace ui = engine::ui;
 using engine::Vec2;
+using engine::Vec3;
 
 engine::RectTransform& MakePopupRoot(engine::World& world, std::string name) {
     engine::GameObject& root = world.CreateObject(std::move(name));
@@ -72,8 +73,13 @@ engine::Transform& MakePanel(engine::World& world, engine::Transform& parent, Ve
     border.raycastTarget = false;
     StylePanel(border);
     border.box.radius += 8;
-    border.box.hollow = true;  // its middle is exactly the panel's, drawn over it
-    engine::Image& panel = ui::CreateImage(world, "Panel", parent, at, size, palette::kPanel);
+    border.box.hollow = true;  // its middle is exactly the panel's, drawn opaque over it
+    // The panel lies wholly on the rim's opaque middle, so its slight translucency shows only
+    // the rim: drawn opaque in the colour that mix makes, it looks the same and hides the rim's
+    // middle, which is then left out.
+    const float a = palette::kPanel.a;
+    const engine::Vec4 onRim{Vec3(palette::kPanel) * a + Vec3(palette::kPanelEdge) * (1 - a), 1};
+    engine::Image& panel = ui::CreateImage(world, "Panel", parent, at, size, onRim);
     panel.box.radius = look::kPanelRadius;
     panel.box.gradient = 0.3f;
     return panel.transform();
