@@ -25,7 +25,8 @@ const std::shared_ptr<const engine::Mesh>& BlobShadowMesh() {
         const engine::Vec3 positions[] = {{-h, 0, -h}, {h, 0, -h}, {h, 0, h}, {-h, 0, h}};
         const engine::Vec3 normals[] = {{0, 1, 0}, {0, 1, 0}, {0, 1, 0}, {0, 1, 0}};
         const engine::Vec2 uvs[] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-        const std::uint32_t triangles[] = {0, 1, 2, 0, 2, 3};
+        // Wound clockwise seen from above, the renderer's front.
+        const std::uint32_t triangles[] = {0, 2, 1, 0, 3, 2};
         auto m = std::make_shared<engine::Mesh>();
         m->SetVertices(positions);
         m->SetNormals(normals);
