@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <memory>
 
 #include "ads/firebase_manager.h"
 #include "common/timer.h"
@@ -255,13 +256,18 @@ void Popup_EndGame::Btn_MultiReward() {
         // Paid and saved at once: closing the game during the flight loses nothing.
         DataManager::ins->ChangeGold(self->gold * (kMultiRewardEndGame - 1), "Multi Reward", true);
         services::ReportRewardComplete("Multi Reward");
-        // The player sees the coins land and the new balance, then the popup leads on.
-        self->FlyReward(self->multiCoinFrom, 0.0f, save.gold - before, save.gold, [self] {
-            if (self)
-                AfterRealSeconds(*self, kLeaveAfterRoll, [self] {
-                    if (self) self->NextOrWinAll();
-                });
+        // The player sees the coins land and the new balance, then the popup leads on; should
+        // the flight be cut short, it leads on all the same, so the popup is never a dead end.
+        const auto ledOn = std::make_shared<bool>(false);
+        const std::function<void()> leadOn = [self, ledOn] {
+            if (!self || *ledOn) return;
+            *ledOn = true;
+            self->NextOrWinAll();
+        };
+        self->FlyReward(self->multiCoinFrom, 0.0f, save.gold - before, save.gold, [self, leadOn] {
+            if (self) AfterRealSeconds(*self, kLeaveAfterRoll, leadOn);
         });
+        AfterRealSeconds(*self, kLeaveAtTheLatest, leadOn);
     });
 }
 

@@ -44,6 +44,8 @@ class Popup_EndGame : public PopupEndGameBase {
     // The five-fold reward: how long the new balance stays in view after the roll before the
     // popup leads on.
     static constexpr float kLeaveAfterRoll = 0.45f;
+    // ...and at the latest this long after the ad closed, however the flight went.
+    static constexpr float kLeaveAtTheLatest = 3.0f;
 
     // How many coins fly for a reward: a handful, more for a bigger one.
     static int CoinsFor(int reward);

@@ -73,11 +73,7 @@ TEST_F(EndGameTest, EachWayOutOfAGamePaysMarksAndAdvancesAsItShould) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        if (running) running->SendApplicationQuit();
-        running.reset();
-        std::filesystem::remove_all(dataDir);
-        std::filesystem::create_directories(dataDir);
-        Launch([&](GameSave& s) {
+        Relaunch([&](GameSave& s) {
             s.level = c.level;
             s.totalLevel = 5;
             s.dieCount_levelCur = 1;
@@ -342,6 +338,29 @@ TEST_F(EndGameTest, TheFiveFoldRewardIsSavedAtOnceFliesIntoTheCounterAndThenLead
         }
         EXPECT_EQ(Events("ads_reward_complete").size(), c.skipAds ? 0u : 1u);
     }
+}
+
+TEST_F(EndGameTest, AFiveFoldFlightCutShortStillLeadsOn) {
+    Relaunch([](GameSave& s) {
+        s.gold = 1000;
+        s.starRate = 0;
+    });
+    nav().ShowPopup_EndGame(true, false);
+    Popup_EndGame& popup = *endGame();
+    const int paid = 1000 + kMultiRewardEndGame * kGoldWin;
+    Run(2.0);
+    popup.Btn_MultiReward();
+    ASSERT_TRUE(RunUntil([&] { return save().gold == paid; }, 2.0));
+    ASSERT_GT(CoinsInFlight(popup), 0);
+    std::vector<engine::GameObject*> coins;  // gone before they land
+    for (engine::Transform* child : popup.transform().children()) {
+        if (child->gameObject().name() == "Icon_coin") coins.push_back(&child->gameObject());
+    }
+    for (engine::GameObject* coin : coins)
+        running->world().Destroy(*coin);
+    EXPECT_TRUE(RunUntil([&] { return running->activeSceneName() == kLevels[1]; }, 4.0))
+        << "the popup is never a dead end";
+    EXPECT_EQ(save().gold, paid);
 }
 
 TEST_F(EndGameTest, ADeclinedOrFailedFiveFoldAdPaysNothingAndThePopupStays) {
