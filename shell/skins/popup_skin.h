@@ -14,6 +14,7 @@
 #include "shell/core/game_save.h"
 #include "shell/form_base.h"
 #include "shell/skins/player_skin_manager.h"
+#include "shell/skins/skin_card_pictures.h"
 
 namespace game {
 
@@ -62,6 +63,8 @@ class Popup_Skin : public PopupBase {
     // The gold buy button: greyed while the price is out of reach, shaken when tapped then.
     engine::Ref<engine::Button> btn_Buy;
     engine::Vec4 color_Buy{0.18f, 0.72f, 0.38f, 1}, color_BuyOutOfReach{0.4f, 0.42f, 0.5f, 1};
+    // The cards' pictures of the skins (made on the popup's first Show when left empty).
+    engine::Ref<SkinCardPictures> pictures;
     // The home character; looked up by its name "MyPlayerHome" when left empty.
     engine::Ref<PlayerSkinManager> playerHome;
 
@@ -81,6 +84,7 @@ class Popup_Skin : public PopupBase {
     PlayerSkinManager* Home();
     void ShowTab(int idTab);
     void MakeCards(bool hair);
+    void WantPictures(bool hair);
     void RefreshCard(bool hair, int id);
     void ClickToSkin(bool hair, int idSkin);
     void Lend(bool hair, int id);

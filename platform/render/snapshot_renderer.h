@@ -1,0 +1,70 @@
+#pragma once
+// Draws a few meshes once into a texture: item pictures (the skin cards' figures) that are made
+// when first needed and then shown by the UI as any sprite, so the screen that shows them draws
+// one textured quad a card instead of a 3D figure.
+//
+// The meshes are drawn into the renderer's own multisampled framebuffer and resolved into the
+// texture (a Texture::GpuOnly one). They are drawn at their objects' world transforms whether
+// their objects are active or not, so a picture's subject can stay inactive and out of the
+// scene's renderer. GL ES 3.0 calls only (the browser build's WebGL2 has them all).
+
+#include <cstdint>
+#include <memory>
+#include <span>
+
+#include "platform/core/math.h"
+
+namespace engine {
+
+class MeshRenderer;
+class Texture;
+
+// Where the picture is taken from and how its subject is lit (the mesh shader's light: one
+// directional light, an ambient colour, a little specular).
+struct SnapshotView {
+    Vec3 eye{0, 1, 4};
+    Vec3 target{0, 1, 0};
+    Vec3 up{0, 1, 0};
+    float fieldOfView = 30.0f;  // vertical, degrees
+    float nearClip = 0.1f;
+    float farClip = 50.0f;
+    Vec3 lightDirection{0.3f, -0.8f, 0.5f};  // the way the light travels
+    Vec3 lightColor{1, 1, 1};
+    Vec3 ambient{0.42f, 0.44f, 0.5f};
+    // Cleared to first; the alpha of what no mesh covers (0: the card shows through).
+    Vec4 background{0, 0, 0, 0};
+};
+
+class SnapshotRenderer {
+  public:
+    // Builds its programs under the current context; without one valid() is false and Draw
+    // draws nothing.
+    SnapshotRenderer();
+    // Frees its framebuffers and renderbuffers (while the context that made them lives).
+    ~SnapshotRenderer();
+    SnapshotRenderer(const SnapshotRenderer&) = delete;
+    SnapshotRenderer& operator=(const SnapshotRenderer&) = delete;
+
+    bool valid() const;
+    // Draws `renderers` seen from `view` into `picture` (its whole size) and leaves the
+    // framebuffer and viewport bound before as they were. False when nothing could be drawn
+    // (no context, or the framebuffer is incomplete).
+    bool Draw(std::span<const MeshRenderer* const> renderers, const SnapshotView& view,
+              const Texture& picture);
+
+    // The multisampled framebuffer drawn into (0 before the first Draw) and its sample count.
+    std::uint32_t framebuffer() const { return drawFbo_; }
+    int samples() const { return samples_; }
+
+  private:
+    bool Prepare(int width, int height);
+    void Release();
+
+    struct Programs;
+    std::unique_ptr<Programs> programs_;  // GL programs, defined in the .cpp
+    std::uint32_t generation_ = 0;
+    std::uint32_t drawFbo_ = 0, resolveFbo_ = 0, colorRb_ = 0, depthRb_ = 0;
+    int width_ = 0, height_ = 0, samples_ = 0;
+};
+
+}  // namespace engine
