@@ -14,16 +14,17 @@
 #include "platform/render/gpu_context.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_shaders.h"
+#include "platform/render/renderer.h"
 #include "platform/render/texture.h"
 
 namespace engine {
 namespace {
 
-// The mesh shader's per-instance attributes: the model matrix's columns, colour, emission.
-constexpr GLuint kModelAttribute = 4;
-constexpr GLuint kColorAttribute = 8;
-constexpr GLuint kEmissionAttribute = 9;
-constexpr int kWantedSamples = 4;
+// The mesh shader's per-instance attributes: the model matrix's four columns, the colour and
+// the emission (with the unlit flag), four floats each.
+constexpr GLuint kFirstInstanceAttribute = 4;
+constexpr GLuint kInstanceAttributes = 6;
+constexpr int kInstanceFloats = 4 * kInstanceAttributes;
 
 struct Item {
     const Mesh* mesh;
@@ -55,27 +56,49 @@ class BindingKeeper {
 
 }  // namespace
 
+Quat SnapshotView::rotation() const {
+    const Vec3 forward = glm::normalize(target - eye);
+    const Vec3 right = glm::normalize(glm::cross(up, forward));
+    return glm::quat_cast(glm::mat3(right, glm::cross(forward, right), forward));
+}
+
+Mat4 SnapshotView::ViewMatrix() const {
+    // As Camera::ViewMatrix: the pose inverted, then z flipped so that forward becomes GL's -z.
+    const Mat4 pose = glm::translate(Mat4(1.0f), eye) * glm::mat4_cast(rotation());
+    return glm::scale(Mat4(1.0f), Vec3(1, 1, -1)) * glm::inverse(pose);
+}
+
 struct SnapshotRenderer::Programs {
-    // Untextured and textured variants of the scene's mesh program.
-    GlProgram mesh[2];
+    // Untextured and textured variants of the scene's mesh program: the scene renderer's when
+    // it lends them, else built here.
+    GlProgram own[2];
+    const GlProgram* mesh[2] = {nullptr, nullptr};
     struct Uniforms {
         int viewProjection, texture, lightDirection, lightColor, ambient, camera;
     } u[2]{};
 };
 
-SnapshotRenderer::SnapshotRenderer() : programs_(std::make_unique<Programs>()) {
+SnapshotRenderer::SnapshotRenderer(const Renderer* share)
+    : programs_(std::make_unique<Programs>()) {
     if (!GpuContext::alive()) return;
     Programs& p = *programs_;
-    const bool ok =
-        p.mesh[0].Build("snapshot mesh", shaders::kMeshVertex, shaders::kMeshFragment) &&
-        p.mesh[1].Build("snapshot textured mesh", shaders::kMeshVertex, shaders::kMeshFragment,
-                        "#define TEXTURED 1\n");
-    if (!ok) {
-        Log::Error("render: the snapshot programs did not build; pictures stay undrawn");
-        return;
+    if (share != nullptr && share->meshProgram(false) && share->meshProgram(true)) {
+        p.mesh[0] = share->meshProgram(false);
+        p.mesh[1] = share->meshProgram(true);
+    } else {
+        const bool ok =
+            p.own[0].Build("snapshot mesh", shaders::kMeshVertex, shaders::kMeshFragment) &&
+            p.own[1].Build("snapshot textured mesh", shaders::kMeshVertex, shaders::kMeshFragment,
+                           "#define TEXTURED 1\n");
+        if (!ok) {
+            Log::Error("render: the snapshot programs did not build; pictures stay undrawn");
+            return;
+        }
+        p.mesh[0] = &p.own[0];
+        p.mesh[1] = &p.own[1];
     }
     for (int i = 0; i < 2; ++i) {
-        const GlProgram& m = p.mesh[i];
+        const GlProgram& m = *p.mesh[i];
         p.u[i] = {m.Uniform("uViewProjection"), m.Uniform("uTexture"),
                   m.Uniform("uLightDirection"), m.Uniform("uLightColor"),
                   m.Uniform("uAmbient"),        m.Uniform("uCameraPosition")};
@@ -88,48 +111,36 @@ SnapshotRenderer::~SnapshotRenderer() {
 }
 
 bool SnapshotRenderer::valid() const {
-    return generation_ != 0 && GpuContext::Owns(generation_) && programs_->mesh[0].valid() &&
-           programs_->mesh[1].valid();
+    const Programs& p = *programs_;
+    return generation_ != 0 && GpuContext::Owns(generation_) && p.mesh[0] && p.mesh[0]->valid() &&
+           p.mesh[1] && p.mesh[1]->valid();
 }
 
 void SnapshotRenderer::Release() {
     if (GpuContext::Owns(generation_)) {
-        if (drawFbo_ != 0) glDeleteFramebuffers(1, &drawFbo_);
-        if (resolveFbo_ != 0) glDeleteFramebuffers(1, &resolveFbo_);
-        if (colorRb_ != 0) glDeleteRenderbuffers(1, &colorRb_);
+        if (fbo_ != 0) glDeleteFramebuffers(1, &fbo_);
         if (depthRb_ != 0) glDeleteRenderbuffers(1, &depthRb_);
+        if (instanceBuffer_ != 0) glDeleteBuffers(1, &instanceBuffer_);
     }
-    drawFbo_ = resolveFbo_ = colorRb_ = depthRb_ = 0;
-    width_ = height_ = samples_ = 0;
+    fbo_ = depthRb_ = instanceBuffer_ = 0;
+    width_ = height_ = 0;
 }
 
 bool SnapshotRenderer::Prepare(int width, int height) {
-    if (drawFbo_ != 0 && width == width_ && height == height_) return true;
+    if (fbo_ != 0 && width == width_ && height == height_) return true;
     Release();
-    GLint maxSamples = 0;
-    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    samples_ = std::clamp(kWantedSamples, 0, static_cast<int>(maxSamples));
     width_ = width;
     height_ = height;
-    glGenRenderbuffers(1, &colorRb_);
-    glBindRenderbuffer(GL_RENDERBUFFER, colorRb_);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, width, height);
     glGenRenderbuffers(1, &depthRb_);
     glBindRenderbuffer(GL_RENDERBUFFER, depthRb_);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT16, width,
-                                     height);
+    // The window's depth format: a software rasteriser compiles its shaders per format, so
+    // the scene's compiled programs serve the pictures as they are.
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
-    glGenFramebuffers(1, &drawFbo_);
-    glBindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorRb_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthRb_);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        Log::Error("render: the snapshot framebuffer ({}x{}, {} samples) is incomplete", width,
-                   height, samples_);
-        Release();
-        return false;
-    }
-    glGenFramebuffers(1, &resolveFbo_);
+    glGenFramebuffers(1, &fbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                              depthRb_);
     return true;
 }
 
@@ -140,7 +151,7 @@ bool SnapshotRenderer::Draw(std::span<const MeshRenderer* const> renderers,
     // The picture's storage first: binding it makes its GL name.
     const GLuint pictureName = picture.GpuName();
     if (pictureName == 0 || !Prepare(picture.width(), picture.height())) return false;
-    glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, pictureName, 0);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
         Log::Error("render: a snapshot's texture cannot be drawn into");
@@ -148,7 +159,7 @@ bool SnapshotRenderer::Draw(std::span<const MeshRenderer* const> renderers,
     }
 
     // --- collect: each renderer's passes, opaque first, then the blended ones far to near
-    const Mat4 viewMatrix = glm::lookAt(view.eye, view.target, view.up);
+    const Mat4 viewMatrix = view.ViewMatrix();
     const float aspect = static_cast<float>(picture.width()) / static_cast<float>(picture.height());
     const Mat4 viewProjection =
         glm::perspective(glm::radians(view.fieldOfView), aspect, view.nearClip, view.farClip) *
@@ -176,8 +187,26 @@ bool SnapshotRenderer::Draw(std::span<const MeshRenderer* const> renderers,
     std::sort(blended.begin(), blended.end(),
               [](const Item& a, const Item& b) { return a.depth > b.depth; });
 
-    // --- draw, multisampled
-    glBindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
+    // --- instance data of every item, uploaded once
+    std::vector<float>& instances = instances_;
+    instances.clear();
+    for (const std::vector<Item>* list : {&opaque, &blended}) {
+        for (const Item& item : *list) {
+            const float* m = glm::value_ptr(item.model);
+            const Material& material = *item.material;
+            instances.insert(instances.end(), m, m + 16);
+            instances.insert(instances.end(), {material.color.r, material.color.g, material.color.b,
+                                               material.color.a});
+            instances.insert(instances.end(), {material.emission.r, material.emission.g,
+                                               material.emission.b, material.unlit ? 1.0f : 0.0f});
+        }
+    }
+    if (instanceBuffer_ == 0) glGenBuffers(1, &instanceBuffer_);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(float)),
+                 instances.data(), GL_STREAM_DRAW);
+
+    // --- draw
     glViewport(0, 0, width_, height_);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_STENCIL_TEST);
@@ -194,7 +223,7 @@ bool SnapshotRenderer::Draw(std::span<const MeshRenderer* const> renderers,
     const Vec3 light = glm::normalize(view.lightDirection);
     for (int i = 0; i < 2; ++i) {
         const Programs::Uniforms& u = programs_->u[i];
-        programs_->mesh[i].Use();
+        programs_->mesh[i]->Use();
         glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
         glUniform3fv(u.lightDirection, 1, glm::value_ptr(light));
         glUniform3fv(u.lightColor, 1, glm::value_ptr(view.lightColor));
@@ -203,25 +232,27 @@ bool SnapshotRenderer::Draw(std::span<const MeshRenderer* const> renderers,
         glUniform1i(u.texture, 0);
     }
     glActiveTexture(GL_TEXTURE0);
+    std::size_t instance = 0;
     const auto drawAll = [&](const std::vector<Item>& items) {
         for (const Item& item : items) {
             const Material& m = *item.material;
-            programs_->mesh[m.texture ? 1 : 0].Use();
+            const std::size_t base = instance++ * kInstanceFloats * sizeof(float);
+            programs_->mesh[m.texture ? 1 : 0]->Use();
             if (!item.mesh->Bind()) continue;
             if (m.texture) m.texture->Bind();
-            // One instance a draw: the instance attributes are constants, not arrays.
-            for (GLuint c = 0; c < 4; ++c) {
-                glDisableVertexAttribArray(kModelAttribute + c);
-                glVertexAttrib4fv(kModelAttribute + c, glm::value_ptr(item.model[c]));
+            glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+            for (GLuint a = 0; a < kInstanceAttributes; ++a) {
+                const GLuint location = kFirstInstanceAttribute + a;
+                glEnableVertexAttribArray(location);
+                glVertexAttribPointer(location, 4, GL_FLOAT, GL_FALSE,
+                                      kInstanceFloats * sizeof(float),
+                                      reinterpret_cast<const void*>(base + a * 4 * sizeof(float)));
+                glVertexAttribDivisor(location, 1);
             }
-            glDisableVertexAttribArray(kColorAttribute);
-            glVertexAttrib4f(kColorAttribute, m.color.r, m.color.g, m.color.b, m.color.a);
-            glDisableVertexAttribArray(kEmissionAttribute);
-            glVertexAttrib4f(kEmissionAttribute, m.emission.r, m.emission.g, m.emission.b,
-                             m.unlit ? 1.0f : 0.0f);
-            glDrawElements(
+            glDrawElementsInstanced(
                 GL_TRIANGLES, static_cast<GLsizei>(item.range.count), GL_UNSIGNED_INT,
-                reinterpret_cast<const void*>(static_cast<std::uintptr_t>(item.range.first) * 4));
+                reinterpret_cast<const void*>(static_cast<std::uintptr_t>(item.range.first) * 4),
+                1);
         }
     };
     glDisable(GL_BLEND);
@@ -237,12 +268,7 @@ bool SnapshotRenderer::Draw(std::span<const MeshRenderer* const> renderers,
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
 
-    // --- resolve into the picture
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, drawFbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
-    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
-                      GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
+    // The picture is only read from now on: let go of it.
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
     return true;
 }

@@ -3,20 +3,24 @@
 // when first needed and then shown by the UI as any sprite, so the screen that shows them draws
 // one textured quad a card instead of a 3D figure.
 //
-// The meshes are drawn into the renderer's own multisampled framebuffer and resolved into the
-// texture (a Texture::GpuOnly one). They are drawn at their objects' world transforms whether
-// their objects are active or not, so a picture's subject can stay inactive and out of the
-// scene's renderer. GL ES 3.0 calls only (the browser build's WebGL2 has them all).
+// The meshes are drawn straight into the texture (a Texture::GpuOnly one) through the renderer's
+// own framebuffer and depth buffer; there is no multisampling (a resolve costs a blit, and on a
+// software rasteriser a long first compile), so a picture is drawn at twice the size it is shown
+// at and the 2D layer's linear filter averages it down. They are drawn at their objects' world
+// transforms whether their objects are active or not, so a picture's subject can stay inactive and
+// out of the scene's renderer. GL ES 3.0 calls only (the browser build's WebGL2 has them all).
 
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <vector>
 
 #include "platform/core/math.h"
 
 namespace engine {
 
 class MeshRenderer;
+class Renderer;
 class Texture;
 
 // Where the picture is taken from and how its subject is lit (the mesh shader's light: one
@@ -33,14 +37,20 @@ struct SnapshotView {
     Vec3 ambient{0.42f, 0.44f, 0.5f};
     // Cleared to first; the alpha of what no mesh covers (0: the card shows through).
     Vec4 background{0, 0, 0, 0};
+
+    // The camera's rotation in the engine's frame (x right, y up, z forward), as a Camera
+    // looking from `eye` at `target` would have it, and the view matrix a Camera gives for it.
+    Quat rotation() const;
+    Mat4 ViewMatrix() const;
 };
 
 class SnapshotRenderer {
   public:
-    // Builds its programs under the current context; without one valid() is false and Draw
-    // draws nothing.
-    SnapshotRenderer();
-    // Frees its framebuffers and renderbuffers (while the context that made them lives).
+    // Uses the mesh programs of `share` (the scene's renderer) when it has them, else builds
+    // its own under the current context; without a context valid() is false and Draw draws
+    // nothing. `share` must outlive this renderer.
+    explicit SnapshotRenderer(const Renderer* share = nullptr);
+    // Frees its framebuffer, depth buffer and instance buffer (while their context lives).
     ~SnapshotRenderer();
     SnapshotRenderer(const SnapshotRenderer&) = delete;
     SnapshotRenderer& operator=(const SnapshotRenderer&) = delete;
@@ -52,9 +62,8 @@ class SnapshotRenderer {
     bool Draw(std::span<const MeshRenderer* const> renderers, const SnapshotView& view,
               const Texture& picture);
 
-    // The multisampled framebuffer drawn into (0 before the first Draw) and its sample count.
-    std::uint32_t framebuffer() const { return drawFbo_; }
-    int samples() const { return samples_; }
+    // The framebuffer drawn through (0 before the first Draw).
+    std::uint32_t framebuffer() const { return fbo_; }
 
   private:
     bool Prepare(int width, int height);
@@ -63,8 +72,9 @@ class SnapshotRenderer {
     struct Programs;
     std::unique_ptr<Programs> programs_;  // GL programs, defined in the .cpp
     std::uint32_t generation_ = 0;
-    std::uint32_t drawFbo_ = 0, resolveFbo_ = 0, colorRb_ = 0, depthRb_ = 0;
-    int width_ = 0, height_ = 0, samples_ = 0;
+    std::uint32_t fbo_ = 0, depthRb_ = 0, instanceBuffer_ = 0;
+    int width_ = 0, height_ = 0;
+    std::vector<float> instances_;
 };
 
 }  // namespace engine

@@ -121,15 +121,18 @@ void Popup_Skin::RefreshCard(bool hair, int id) {
     const bool owned = Owned(hair, id);
     if (card.image_BG) card.image_BG->color = owned ? sprite_Unlock : sprite_Lock;
     if (card.image_Avatar) {
-        const float shade = owned ? 1.0f : 0.45f;  // full colour when owned, grey when locked
+        // Full colour when owned; a locked picture dimmed a little (it still shows the skin),
+        // a locked swatch greyed.
         // A picture is shown in its own colours; a swatch in the skin's colour.
-        const engine::Vec4 icon =
-            card.image_Avatar->sprite ? engine::Vec4{1, 1, 1, 1} : card.iconColor;
+        const bool picture = card.image_Avatar->sprite != nullptr;
+        const float shade = owned ? 1.0f : (picture ? 0.8f : 0.45f);
+        const engine::Vec4 icon = picture ? engine::Vec4{1, 1, 1, 1} : card.iconColor;
         card.image_Avatar->color = {icon.r * shade, icon.g * shade, icon.b * shade, 1};
     }
     const int selecting = hair ? idSelecting_Hair : idSelecting_Body;
     SetActive(card.obj_Selecting, id == selecting);
     SetActive(card.obj_Wearing, id == Worn(hair));
+    SetActive(card.obj_Lock, !owned);
     const auto& catalogue = Catalogue(hair);
     SetActive(card.obj_VIP, id < static_cast<int>(catalogue.size()) &&
                                 catalogue[static_cast<std::size_t>(id)].isVip);

@@ -27,8 +27,11 @@ class Card_Skin : public engine::Behaviour {
     int idCard = 0;
     engine::Ref<engine::Image> image_BG, image_Avatar;
     engine::Ref<engine::GameObject> obj_Selecting, obj_Wearing, obj_VIP;
+    // The lock badge over a skin not owned yet.
+    engine::Ref<engine::GameObject> obj_Lock;
     engine::Ref<Popup_Skin> popup_Skin;
-    // The skin's picture colour, shown white-lit when owned and greyed when locked.
+    // The swatch's colour (the skin's main colour) until the card has its picture; swatch and
+    // picture are shown dimmed while the skin is locked.
     engine::Vec4 iconColor{1, 1, 1, 1};
     void Btn_Select();
 };

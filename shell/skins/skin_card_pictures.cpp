@@ -17,6 +17,7 @@
 #include "platform/render/gpu_context.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/renderer.h"
 #include "platform/render/snapshot_renderer.h"
 #include "platform/ui/canvas.h"
 #include "shell/core/data_manager.h"
@@ -95,8 +96,8 @@ struct Framing {
     float pitch;  // how far the camera looks down, degrees
     float fieldOfView;
 };
-constexpr Framing kOutfitFraming{"Pose_InGame_1", 0.8f, 22.0f, 8.0f, 28.0f};
-constexpr Framing kHairFraming{"Idle", 0.0f, 28.0f, 10.0f, 28.0f};
+constexpr Framing kOutfitFraming{"Pose_InHome", 0.0f, 20.0f, 6.0f, 26.0f};
+constexpr Framing kHairFraming{"Pose_InHome", 0.0f, 32.0f, 8.0f, 26.0f};
 
 // The bones' local pose right after the rig is built: a clip's rotations apply on top of it.
 struct RestPose {
@@ -140,12 +141,12 @@ engine::HumanPose PoseOf(const Framing& framing) {
 engine::SnapshotView ViewOf(bool hair, const engine::HumanPose& pose, float aspect) {
     const Framing& framing = hair ? kHairFraming : kOutfitFraming;
     const float head = engine::BonePosition(pose, HumanBone::Head).y;
-    const float top = head + 0.34f;  // the skull, the hair and a bun on it
-    const float bottom = hair ? head - 0.42f : -0.04f;
-    const float height = (top - bottom) * 1.08f;
+    const float top = head + 0.34f;                     // the skull, the hair and a bun on it
+    const float bottom = hair ? head - 0.24f : -0.04f;  // a hair: the head and the neck
+    const float height = (top - bottom) * 1.04f;
     const float halfTan = std::tan(glm::radians(framing.fieldOfView) * 0.5f);
-    // Far enough for the height, and for a width of 0.7 of it (arms out) across the picture.
-    const float distance = std::max(height, 0.7f * height / aspect) * 0.5f / halfTan + 0.3f;
+    // Far enough for the height, and for a width of half of it (elbows out) across the picture.
+    const float distance = std::max(height, 0.5f * height / aspect) * 0.5f / halfTan;
     engine::SnapshotView view;
     view.fieldOfView = framing.fieldOfView;
     view.target = {0, (top + bottom) * 0.5f, 0};
@@ -170,12 +171,7 @@ void LightLikeTheStage(engine::SnapshotView& view) {
     }
     direction = glm::normalize(direction);
     if (const engine::Camera* camera = engine::Camera::main()) {
-        const engine::Quat fromStage = glm::conjugate(camera->transform().rotation());
-        // The picture's camera looks along -z of its view matrix; the stage camera along its +z.
-        const engine::Mat4 pictureView = glm::lookAt(view.eye, view.target, view.up);
-        const engine::Quat toPicture = glm::conjugate(glm::quat_cast(glm::mat3(pictureView)));
-        const Vec3 local = fromStage * direction;  // x right, y up, z forward
-        direction = toPicture * Vec3(local.x, local.y, -local.z);
+        direction = view.rotation() * (glm::conjugate(camera->transform().rotation()) * direction);
     }
     view.lightDirection = direction;
     view.lightColor = color;
@@ -237,7 +233,10 @@ bool SkinCardPictures::DrawNext() {
         if (wanted.ready) wanted.ready(stored->picture);
         return true;
     }
-    if (!renderer_) renderer_ = std::make_unique<engine::SnapshotRenderer>();
+    if (!renderer_) {
+        renderer_ =
+            std::make_unique<engine::SnapshotRenderer>(world().engine().Get<engine::Renderer>());
+    }
     if (!renderer_->valid()) return false;
     if (!figure_) {
         engine::GameObject& figure =
@@ -266,8 +265,9 @@ bool SkinCardPictures::DrawNext() {
     if (const auto* canvas = gameObject().GetComponentInParent<engine::Canvas>()) {
         scale = canvas->scaleFactor();
     }
-    const int width = std::clamp(static_cast<int>(std::ceil(kPictureWidth * scale)), 16, 512);
-    const int height = std::clamp(static_cast<int>(std::ceil(kPictureHeight * scale)), 16, 512);
+    // Twice the pixels it is shown at: the linear filter averages four into one (no MSAA).
+    const int width = 2 * std::clamp(static_cast<int>(std::ceil(kPictureWidth * scale)), 8, 256);
+    const int height = 2 * std::clamp(static_cast<int>(std::ceil(kPictureHeight * scale)), 8, 256);
     auto picture = engine::Texture::GpuOnly(width, height);
     engine::SnapshotView view =
         ViewOf(wanted.hair, pose, static_cast<float>(width) / static_cast<float>(height));
