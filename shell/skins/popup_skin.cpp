@@ -174,7 +174,9 @@ void Popup_Skin::WantPictures(bool hair) {
     const auto& catalogue = Catalogue(hair);
     for (std::size_t i = 0; i < cards.size() && i < catalogue.size(); ++i) {
         Card_Skin* card = cards[i].Get();
-        if (card == nullptr || !card->image_Avatar || card->image_Avatar->sprite) continue;
+        // Asked again on every showing: a kept picture comes at once, and one of another
+        // season's trousers is drawn anew (the card shows the old one meanwhile).
+        if (card == nullptr || !card->image_Avatar) continue;
         const engine::Ref<Popup_Skin> self(this);
         const int id = static_cast<int>(i);
         pictures->Want(hair, catalogue[i],

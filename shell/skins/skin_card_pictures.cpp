@@ -170,9 +170,11 @@ void LightLikeTheStage(engine::SnapshotView& view) {
         color = Vec3(light->color) * light->intensity;
     }
     direction = glm::normalize(direction);
-    if (const engine::Camera* camera = engine::Camera::main()) {
-        direction = view.rotation() * (glm::conjugate(camera->transform().rotation()) * direction);
-    }
+    // Without a stage camera the light is taken as seen by a camera looking along +z.
+    engine::Quat stage{1, 0, 0, 0};
+    if (const engine::Camera* camera = engine::Camera::main())
+        stage = camera->transform().rotation();
+    direction = view.rotation() * (glm::conjugate(stage) * direction);
     view.lightDirection = direction;
     view.lightColor = color;
     view.ambient = Vec3(engine::RenderSettings::ambientLight);
