@@ -25,6 +25,8 @@ namespace {
 constexpr GLuint kFirstInstanceAttribute = 4;
 constexpr GLuint kInstanceAttributes = 6;
 constexpr int kInstanceFloats = 4 * kInstanceAttributes;
+// Drawn pixels a picture's pixel averages, along each side.
+constexpr int kSupersample = 2;
 
 struct Item {
     const Mesh* mesh;
@@ -118,29 +120,41 @@ bool SnapshotRenderer::valid() const {
 
 void SnapshotRenderer::Release() {
     if (GpuContext::Owns(generation_)) {
-        if (fbo_ != 0) glDeleteFramebuffers(1, &fbo_);
+        if (drawFbo_ != 0) glDeleteFramebuffers(1, &drawFbo_);
+        if (pictureFbo_ != 0) glDeleteFramebuffers(1, &pictureFbo_);
+        if (colorRb_ != 0) glDeleteRenderbuffers(1, &colorRb_);
         if (depthRb_ != 0) glDeleteRenderbuffers(1, &depthRb_);
         if (instanceBuffer_ != 0) glDeleteBuffers(1, &instanceBuffer_);
     }
-    fbo_ = depthRb_ = instanceBuffer_ = 0;
+    drawFbo_ = pictureFbo_ = colorRb_ = depthRb_ = instanceBuffer_ = 0;
     width_ = height_ = 0;
 }
 
 bool SnapshotRenderer::Prepare(int width, int height) {
-    if (fbo_ != 0 && width == width_ && height == height_) return true;
+    if (drawFbo_ != 0 && width == width_ && height == height_) return true;
     Release();
     width_ = width;
     height_ = height;
-    glGenRenderbuffers(1, &depthRb_);
-    glBindRenderbuffer(GL_RENDERBUFFER, depthRb_);
+    glGenRenderbuffers(1, &colorRb_);
+    glBindRenderbuffer(GL_RENDERBUFFER, colorRb_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
     // The window's depth format: a software rasteriser compiles its shaders per format, so
     // the scene's compiled programs serve the pictures as they are.
+    glGenRenderbuffers(1, &depthRb_);
+    glBindRenderbuffer(GL_RENDERBUFFER, depthRb_);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
-    glGenFramebuffers(1, &fbo_);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glGenFramebuffers(1, &drawFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorRb_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
                               depthRb_);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        Log::Error("render: the snapshot framebuffer ({}x{}) is incomplete", width, height);
+        Release();
+        return false;
+    }
+    glGenFramebuffers(1, &pictureFbo_);
     return true;
 }
 
@@ -150,8 +164,10 @@ bool SnapshotRenderer::Draw(std::span<const MeshRenderer* const> renderers,
     const BindingKeeper keep;
     // The picture's storage first: binding it makes its GL name.
     const GLuint pictureName = picture.GpuName();
-    if (pictureName == 0 || !Prepare(picture.width(), picture.height())) return false;
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    const int drawWidth = picture.width() * kSupersample;
+    const int drawHeight = picture.height() * kSupersample;
+    if (pictureName == 0 || !Prepare(drawWidth, drawHeight)) return false;
+    glBindFramebuffer(GL_FRAMEBUFFER, pictureFbo_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, pictureName, 0);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
         Log::Error("render: a snapshot's texture cannot be drawn into");
@@ -206,7 +222,8 @@ bool SnapshotRenderer::Draw(std::span<const MeshRenderer* const> renderers,
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(float)),
                  instances.data(), GL_STREAM_DRAW);
 
-    // --- draw
+    // --- draw, at kSupersample times the picture's size
+    glBindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
     glViewport(0, 0, width_, height_);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_STENCIL_TEST);
@@ -268,7 +285,14 @@ bool SnapshotRenderer::Draw(std::span<const MeshRenderer* const> renderers,
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
 
+    // --- into the picture, each of its pixels the mean of kSupersample^2 drawn ones (the
+    // linear filter at a half scale averages four), once: the UI then shows it unfiltered.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, drawFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, pictureFbo_);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, picture.width(), picture.height(),
+                      GL_COLOR_BUFFER_BIT, GL_LINEAR);
     // The picture is only read from now on: let go of it.
+    glBindFramebuffer(GL_FRAMEBUFFER, pictureFbo_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
     return true;
 }

@@ -3,10 +3,11 @@
 // when first needed and then shown by the UI as any sprite, so the screen that shows them draws
 // one textured quad a card instead of a 3D figure.
 //
-// The meshes are drawn straight into the texture (a Texture::GpuOnly one) through the renderer's
-// own framebuffer and depth buffer; there is no multisampling (a resolve costs a blit, and on a
-// software rasteriser a long first compile), so a picture is drawn at twice the size it is shown
-// at and the 2D layer's linear filter averages it down. They are drawn at their objects' world
+// The meshes are drawn at twice the picture's size into the renderer's own colour and depth
+// buffers, then averaged down once into the texture (a Texture::GpuOnly one) by a linear blit:
+// anti-aliased edges without multisampling (whose resolve takes a software rasteriser a long
+// first compile), and a picture the UI shows texel for pixel with nearest sampling, as cheap
+// to draw every frame as a flat swatch. They are drawn at their objects' world
 // transforms whether their objects are active or not, so a picture's subject can stay inactive and
 // out of the scene's renderer. GL ES 3.0 calls only (the browser build's WebGL2 has them all).
 
@@ -50,7 +51,7 @@ class SnapshotRenderer {
     // its own under the current context; without a context valid() is false and Draw draws
     // nothing. `share` must outlive this renderer.
     explicit SnapshotRenderer(const Renderer* share = nullptr);
-    // Frees its framebuffer, depth buffer and instance buffer (while their context lives).
+    // Frees its framebuffers, renderbuffers and instance buffer (while their context lives).
     ~SnapshotRenderer();
     SnapshotRenderer(const SnapshotRenderer&) = delete;
     SnapshotRenderer& operator=(const SnapshotRenderer&) = delete;
@@ -62,8 +63,8 @@ class SnapshotRenderer {
     bool Draw(std::span<const MeshRenderer* const> renderers, const SnapshotView& view,
               const Texture& picture);
 
-    // The framebuffer drawn through (0 before the first Draw).
-    std::uint32_t framebuffer() const { return fbo_; }
+    // The framebuffer drawn into (0 before the first Draw).
+    std::uint32_t framebuffer() const { return drawFbo_; }
 
   private:
     bool Prepare(int width, int height);
@@ -72,7 +73,7 @@ class SnapshotRenderer {
     struct Programs;
     std::unique_ptr<Programs> programs_;  // GL programs, defined in the .cpp
     std::uint32_t generation_ = 0;
-    std::uint32_t fbo_ = 0, depthRb_ = 0, instanceBuffer_ = 0;
+    std::uint32_t drawFbo_ = 0, pictureFbo_ = 0, colorRb_ = 0, depthRb_ = 0, instanceBuffer_ = 0;
     int width_ = 0, height_ = 0;
     std::vector<float> instances_;
 };

@@ -267,10 +267,11 @@ bool SkinCardPictures::DrawNext() {
     if (const auto* canvas = gameObject().GetComponentInParent<engine::Canvas>()) {
         scale = canvas->scaleFactor();
     }
-    // Twice the pixels it is shown at: the linear filter averages four into one (no MSAA).
-    const int width = 2 * std::clamp(static_cast<int>(std::ceil(kPictureWidth * scale)), 8, 256);
-    const int height = 2 * std::clamp(static_cast<int>(std::ceil(kPictureHeight * scale)), 8, 256);
+    // Texel for pixel: shown unfiltered, as cheap as a flat swatch.
+    const int width = std::clamp(static_cast<int>(std::ceil(kPictureWidth * scale)), 8, 512);
+    const int height = std::clamp(static_cast<int>(std::ceil(kPictureHeight * scale)), 8, 512);
     auto picture = engine::Texture::GpuOnly(width, height);
+    picture->linearFilter = false;
     engine::SnapshotView view =
         ViewOf(wanted.hair, pose, static_cast<float>(width) / static_cast<float>(height));
     LightLikeTheStage(view);
