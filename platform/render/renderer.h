@@ -71,6 +71,8 @@ class Renderer : public Subsystem {
     // draw meshes (item pictures) share it: a software rasteriser compiles a program on its first
     // draw, which takes tens of milliseconds.
     const GlProgram* meshProgram(bool textured) const;
+    // The sprite program (overlay, particles, world text) likewise.
+    const GlProgram* spriteProgram() const;
 
   private:
     struct Impl;

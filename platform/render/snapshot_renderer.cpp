@@ -25,7 +25,7 @@ namespace {
 constexpr GLuint kFirstInstanceAttribute = 4;
 constexpr GLuint kInstanceAttributes = 6;
 constexpr int kInstanceFloats = 4 * kInstanceAttributes;
-// Drawn pixels a picture's pixel averages, along each side.
+// Drawn pixels a picture's pixel averages, along each side (a linear fetch averages two).
 constexpr int kSupersample = 2;
 
 struct Item {
@@ -71,33 +71,39 @@ Mat4 SnapshotView::ViewMatrix() const {
 }
 
 struct SnapshotRenderer::Programs {
-    // Untextured and textured variants of the scene's mesh program: the scene renderer's when
-    // it lends them, else built here.
-    GlProgram own[2];
+    // The scene's mesh program untextured and textured, and its sprite program (the averaging
+    // pass): the scene renderer's when it lends them, else built here.
+    GlProgram own[3];
     const GlProgram* mesh[2] = {nullptr, nullptr};
+    const GlProgram* sprite = nullptr;
     struct Uniforms {
         int viewProjection, texture, lightDirection, lightColor, ambient, camera;
     } u[2]{};
+    int spriteMatrix = -1, spriteTexture = -1;
 };
 
 SnapshotRenderer::SnapshotRenderer(const Renderer* share)
     : programs_(std::make_unique<Programs>()) {
     if (!GpuContext::alive()) return;
     Programs& p = *programs_;
-    if (share != nullptr && share->meshProgram(false) && share->meshProgram(true)) {
+    if (share != nullptr && share->meshProgram(false) && share->meshProgram(true) &&
+        share->spriteProgram()) {
         p.mesh[0] = share->meshProgram(false);
         p.mesh[1] = share->meshProgram(true);
+        p.sprite = share->spriteProgram();
     } else {
         const bool ok =
             p.own[0].Build("snapshot mesh", shaders::kMeshVertex, shaders::kMeshFragment) &&
             p.own[1].Build("snapshot textured mesh", shaders::kMeshVertex, shaders::kMeshFragment,
-                           "#define TEXTURED 1\n");
+                           "#define TEXTURED 1\n") &&
+            p.own[2].Build("snapshot sprite", shaders::kSpriteVertex, shaders::kSpriteFragment);
         if (!ok) {
             Log::Error("render: the snapshot programs did not build; pictures stay undrawn");
             return;
         }
         p.mesh[0] = &p.own[0];
         p.mesh[1] = &p.own[1];
+        p.sprite = &p.own[2];
     }
     for (int i = 0; i < 2; ++i) {
         const GlProgram& m = *p.mesh[i];
@@ -105,6 +111,8 @@ SnapshotRenderer::SnapshotRenderer(const Renderer* share)
                   m.Uniform("uLightDirection"), m.Uniform("uLightColor"),
                   m.Uniform("uAmbient"),        m.Uniform("uCameraPosition")};
     }
+    p.spriteMatrix = p.sprite->Uniform("uMatrix");
+    p.spriteTexture = p.sprite->Uniform("uTexture");
     generation_ = GpuContext::generation();
 }
 
@@ -115,18 +123,20 @@ SnapshotRenderer::~SnapshotRenderer() {
 bool SnapshotRenderer::valid() const {
     const Programs& p = *programs_;
     return generation_ != 0 && GpuContext::Owns(generation_) && p.mesh[0] && p.mesh[0]->valid() &&
-           p.mesh[1] && p.mesh[1]->valid();
+           p.mesh[1] && p.mesh[1]->valid() && p.sprite && p.sprite->valid();
 }
 
 void SnapshotRenderer::Release() {
     if (GpuContext::Owns(generation_)) {
         if (drawFbo_ != 0) glDeleteFramebuffers(1, &drawFbo_);
         if (pictureFbo_ != 0) glDeleteFramebuffers(1, &pictureFbo_);
-        if (colorRb_ != 0) glDeleteRenderbuffers(1, &colorRb_);
         if (depthRb_ != 0) glDeleteRenderbuffers(1, &depthRb_);
         if (instanceBuffer_ != 0) glDeleteBuffers(1, &instanceBuffer_);
+        if (quadBuffer_ != 0) glDeleteBuffers(1, &quadBuffer_);
+        if (quadVao_ != 0) glDeleteVertexArrays(1, &quadVao_);
     }
-    drawFbo_ = pictureFbo_ = colorRb_ = depthRb_ = instanceBuffer_ = 0;
+    drawFbo_ = pictureFbo_ = depthRb_ = instanceBuffer_ = quadBuffer_ = quadVao_ = 0;
+    drawn_.reset();  // its texture goes with it
     width_ = height_ = 0;
 }
 
@@ -135,9 +145,9 @@ bool SnapshotRenderer::Prepare(int width, int height) {
     Release();
     width_ = width;
     height_ = height;
-    glGenRenderbuffers(1, &colorRb_);
-    glBindRenderbuffer(GL_RENDERBUFFER, colorRb_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    drawn_ = Texture::GpuOnly(width, height);
+    drawn_->linearFilter = true;  // the averaging pass samples between four texels
+    const GLuint colour = drawn_->GpuName();
     // The window's depth format: a software rasteriser compiles its shaders per format, so
     // the scene's compiled programs serve the pictures as they are.
     glGenRenderbuffers(1, &depthRb_);
@@ -146,15 +156,36 @@ bool SnapshotRenderer::Prepare(int width, int height) {
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
     glGenFramebuffers(1, &drawFbo_);
     glBindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorRb_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
                               depthRb_);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    if (colour == 0 || glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
         Log::Error("render: the snapshot framebuffer ({}x{}) is incomplete", width, height);
         Release();
         return false;
     }
     glGenFramebuffers(1, &pictureFbo_);
+    // The averaging pass's quad over the whole picture, in clip space (the matrix is the
+    // identity): position, uv, colour.
+    const float quad[] = {
+        -1, -1, 0, 0, 0, 1, 1, 1, 1, 1, -1, 0, 1, 0, 1, 1, 1, 1, 1,  1, 0, 1, 1, 1, 1, 1, 1,
+        -1, -1, 0, 0, 0, 1, 1, 1, 1, 1, 1,  0, 1, 1, 1, 1, 1, 1, -1, 1, 0, 0, 1, 1, 1, 1, 1,
+    };
+    glGenVertexArrays(1, &quadVao_);
+    glBindVertexArray(quadVao_);
+    glGenBuffers(1, &quadBuffer_);
+    glBindBuffer(GL_ARRAY_BUFFER, quadBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(quad), quad, GL_STATIC_DRAW);
+    constexpr GLsizei stride = 9 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(5 * sizeof(float)));
+    glBindVertexArray(0);
     return true;
 }
 
@@ -285,12 +316,24 @@ bool SnapshotRenderer::Draw(std::span<const MeshRenderer* const> renderers,
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
 
-    // --- into the picture, each of its pixels the mean of kSupersample^2 drawn ones (the
-    // linear filter at a half scale averages four), once: the UI then shows it unfiltered.
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, drawFbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, pictureFbo_);
-    glBlitFramebuffer(0, 0, width_, height_, 0, 0, picture.width(), picture.height(),
-                      GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    // --- into the picture, each of its pixels the mean of the four drawn ones under it (a
+    // linear fetch halfway between them), once: the UI then shows it texel for pixel. A draw,
+    // not a blit: a software rasteriser would wait for the drawing here, and the state is the
+    // UI's own (blending on), which it has compiled already.
+    glBindFramebuffer(GL_FRAMEBUFFER, pictureFbo_);
+    glViewport(0, 0, picture.width(), picture.height());
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    programs_->sprite->Use();
+    const Mat4 identity(1.0f);
+    glUniformMatrix4fv(programs_->spriteMatrix, 1, GL_FALSE, glm::value_ptr(identity));
+    glUniform1i(programs_->spriteTexture, 0);
+    drawn_->Bind();
+    glBindVertexArray(quadVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+    glDisable(GL_BLEND);
     // The picture is only read from now on: let go of it.
     glBindFramebuffer(GL_FRAMEBUFFER, pictureFbo_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);

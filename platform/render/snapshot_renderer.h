@@ -4,10 +4,12 @@
 // one textured quad a card instead of a 3D figure.
 //
 // The meshes are drawn at twice the picture's size into the renderer's own colour and depth
-// buffers, then averaged down once into the texture (a Texture::GpuOnly one) by a linear blit:
-// anti-aliased edges without multisampling (whose resolve takes a software rasteriser a long
-// first compile), and a picture the UI shows texel for pixel with nearest sampling, as cheap
-// to draw every frame as a flat swatch. They are drawn at their objects' world
+// buffers, then averaged down once into the texture (a Texture::GpuOnly one) by one textured
+// quad: anti-aliased edges without multisampling or a blit (a software rasteriser waits for the
+// drawing at a blit or a resolve, and compiles a shader for it the first time), and a picture
+// the UI shows texel for pixel with nearest sampling, as cheap to draw every frame as a flat
+// swatch. Edge pixels come out with their colour times their coverage, which the UI's blending
+// darkens a little more: a faint dark rim, as an outline. They are drawn at their objects' world
 // transforms whether their objects are active or not, so a picture's subject can stay inactive and
 // out of the scene's renderer. GL ES 3.0 calls only (the browser build's WebGL2 has them all).
 
@@ -73,7 +75,9 @@ class SnapshotRenderer {
     struct Programs;
     std::unique_ptr<Programs> programs_;  // GL programs, defined in the .cpp
     std::uint32_t generation_ = 0;
-    std::uint32_t drawFbo_ = 0, pictureFbo_ = 0, colorRb_ = 0, depthRb_ = 0, instanceBuffer_ = 0;
+    std::uint32_t drawFbo_ = 0, pictureFbo_ = 0, depthRb_ = 0, instanceBuffer_ = 0;
+    std::uint32_t quadVao_ = 0, quadBuffer_ = 0;
+    std::shared_ptr<Texture> drawn_;  // the supersampled colour buffer
     int width_ = 0, height_ = 0;
     std::vector<float> instances_;
 };

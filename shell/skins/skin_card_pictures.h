@@ -33,7 +33,7 @@ class SkinCardPictures : public engine::Behaviour {
     using Ready = std::function<void(std::shared_ptr<const engine::Texture> picture)>;
 
     // Pictures drawn a frame, at the most.
-    static constexpr int kPerFrame = 4;
+    static constexpr int kPerFrame = 2;
     // The picture's size in reference units (the card's upper part); its pixels follow the
     // canvas's scale when the first picture is asked for.
     static constexpr float kPictureWidth = 204.0f;
