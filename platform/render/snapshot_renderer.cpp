@@ -136,7 +136,6 @@ void SnapshotRenderer::Release() {
         if (quadVao_ != 0) glDeleteVertexArrays(1, &quadVao_);
     }
     drawFbo_ = pictureFbo_ = depthRb_ = instanceBuffer_ = quadBuffer_ = quadVao_ = 0;
-    drawn_.reset();  // its texture goes with it
     width_ = height_ = 0;
 }
 
@@ -145,9 +144,6 @@ bool SnapshotRenderer::Prepare(int width, int height) {
     Release();
     width_ = width;
     height_ = height;
-    drawn_ = Texture::GpuOnly(width, height);
-    drawn_->linearFilter = true;  // the averaging pass samples between four texels
-    const GLuint colour = drawn_->GpuName();
     // The window's depth format: a software rasteriser compiles its shaders per format, so
     // the scene's compiled programs serve the pictures as they are.
     glGenRenderbuffers(1, &depthRb_);
@@ -156,14 +152,8 @@ bool SnapshotRenderer::Prepare(int width, int height) {
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
     glGenFramebuffers(1, &drawFbo_);
     glBindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
                               depthRb_);
-    if (colour == 0 || glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        Log::Error("render: the snapshot framebuffer ({}x{}) is incomplete", width, height);
-        Release();
-        return false;
-    }
     glGenFramebuffers(1, &pictureFbo_);
     // The averaging pass's quad over the whole picture, in clip space (the matrix is the
     // identity): position, uv, colour.
@@ -189,25 +179,29 @@ bool SnapshotRenderer::Prepare(int width, int height) {
     return true;
 }
 
-bool SnapshotRenderer::Draw(std::span<const MeshRenderer* const> renderers,
-                            const SnapshotView& view, const Texture& picture) {
-    if (!valid() || picture.width() <= 0 || picture.height() <= 0) return false;
+std::shared_ptr<const Texture> SnapshotRenderer::Draw(
+    std::span<const MeshRenderer* const> renderers, const SnapshotView& view, int width,
+    int height) {
+    if (!valid() || width <= 0 || height <= 0) return nullptr;
     const BindingKeeper keep;
-    // The picture's storage first: binding it makes its GL name.
-    const GLuint pictureName = picture.GpuName();
-    const int drawWidth = picture.width() * kSupersample;
-    const int drawHeight = picture.height() * kSupersample;
-    if (pictureName == 0 || !Prepare(drawWidth, drawHeight)) return false;
-    glBindFramebuffer(GL_FRAMEBUFFER, pictureFbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, pictureName, 0);
+    const int drawWidth = width * kSupersample;
+    const int drawHeight = height * kSupersample;
+    if (!Prepare(drawWidth, drawHeight)) return nullptr;
+    // A colour buffer of its own for each picture: drawing again into the last one would have
+    // a software rasteriser wait until the last averaging pass has read it.
+    auto drawn = Texture::GpuOnly(drawWidth, drawHeight);
+    drawn->linearFilter = true;  // the averaging pass fetches halfway between texels
+    glBindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, drawn->GpuName(),
+                           0);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        Log::Error("render: a snapshot's texture cannot be drawn into");
-        return false;
+        Log::Error("render: the snapshot framebuffer ({}x{}) is incomplete", drawWidth, drawHeight);
+        return nullptr;
     }
 
     // --- collect: each renderer's passes, opaque first, then the blended ones far to near
     const Mat4 viewMatrix = view.ViewMatrix();
-    const float aspect = static_cast<float>(picture.width()) / static_cast<float>(picture.height());
+    const float aspect = static_cast<float>(width) / static_cast<float>(height);
     const Mat4 viewProjection =
         glm::perspective(glm::radians(view.fieldOfView), aspect, view.nearClip, view.farClip) *
         viewMatrix;
@@ -254,7 +248,6 @@ bool SnapshotRenderer::Draw(std::span<const MeshRenderer* const> renderers,
                  instances.data(), GL_STREAM_DRAW);
 
     // --- draw, at kSupersample times the picture's size
-    glBindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
     glViewport(0, 0, width_, height_);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_STENCIL_TEST);
@@ -316,12 +309,34 @@ bool SnapshotRenderer::Draw(std::span<const MeshRenderer* const> renderers,
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
 
-    // --- into the picture, each of its pixels the mean of the four drawn ones under it (a
-    // linear fetch halfway between them), once: the UI then shows it texel for pixel. A draw,
-    // not a blit: a software rasteriser would wait for the drawing here, and the state is the
-    // UI's own (blending on), which it has compiled already.
+    // Nothing is attached but while drawing: the buffer is read next.
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+    return drawn;
+}
+
+bool SnapshotRenderer::Resolve(const Texture& drawn, const Texture& picture) {
+    if (!valid() || quadVao_ == 0 || picture.width() * kSupersample != drawn.width() ||
+        picture.height() * kSupersample != drawn.height()) {
+        return false;
+    }
+    const BindingKeeper keep;
+    const GLuint pictureName = picture.GpuName();
+    if (pictureName == 0) return false;
+    // Each of the picture's pixels the mean of the four drawn ones under it (a linear fetch
+    // halfway between them), once: the UI then shows it texel for pixel. A draw, not a blit
+    // (a software rasteriser compiles a shader for a blit), in the UI's own state (blending
+    // on), which is compiled already.
     glBindFramebuffer(GL_FRAMEBUFFER, pictureFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, pictureName, 0);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        Log::Error("render: a snapshot's picture cannot be drawn into");
+        return false;
+    }
     glViewport(0, 0, picture.width(), picture.height());
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_STENCIL_TEST);
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT);
     glEnable(GL_BLEND);
@@ -330,7 +345,8 @@ bool SnapshotRenderer::Draw(std::span<const MeshRenderer* const> renderers,
     const Mat4 identity(1.0f);
     glUniformMatrix4fv(programs_->spriteMatrix, 1, GL_FALSE, glm::value_ptr(identity));
     glUniform1i(programs_->spriteTexture, 0);
-    drawn_->Bind();
+    glActiveTexture(GL_TEXTURE0);
+    drawn.Bind();
     glBindVertexArray(quadVao_);
     glDrawArrays(GL_TRIANGLES, 0, 6);
     glDisable(GL_BLEND);

@@ -3,12 +3,12 @@
 // when first needed and then shown by the UI as any sprite, so the screen that shows them draws
 // one textured quad a card instead of a 3D figure.
 //
-// The meshes are drawn at twice the picture's size into the renderer's own colour and depth
-// buffers, then averaged down once into the texture (a Texture::GpuOnly one) by one textured
-// quad: anti-aliased edges without multisampling or a blit (a software rasteriser waits for the
-// drawing at a blit or a resolve, and compiles a shader for it the first time), and a picture
-// the UI shows texel for pixel with nearest sampling, as cheap to draw every frame as a flat
-// swatch. Edge pixels come out with their colour times their coverage, which the UI's blending
+// The meshes are drawn at twice the picture's size into a colour buffer and the renderer's
+// depth buffer, then averaged down once into the texture (a Texture::GpuOnly one) by one
+// textured quad: anti-aliased edges without multisampling or a blit (a software rasteriser waits
+// for the drawing at a blit or a resolve, and compiles a shader for it the first time), and a
+// picture the UI shows texel for pixel with nearest sampling, as cheap to draw every frame as a
+// flat swatch. Edge pixels come out with their colour times their coverage, which the UI's blending
 // darkens a little more: a faint dark rim, as an outline. They are drawn at their objects' world
 // transforms whether their objects are active or not, so a picture's subject can stay inactive and
 // out of the scene's renderer. GL ES 3.0 calls only (the browser build's WebGL2 has them all).
@@ -59,11 +59,17 @@ class SnapshotRenderer {
     SnapshotRenderer& operator=(const SnapshotRenderer&) = delete;
 
     bool valid() const;
-    // Draws `renderers` seen from `view` into `picture` (its whole size) and leaves the
-    // framebuffer and viewport bound before as they were. False when nothing could be drawn
-    // (no context, or the framebuffer is incomplete).
-    bool Draw(std::span<const MeshRenderer* const> renderers, const SnapshotView& view,
-              const Texture& picture);
+    // Draws `renderers` seen from `view` for a picture of `width` x `height`, into a colour
+    // buffer of twice that size made for it, and returns that buffer (nullptr when nothing
+    // could be drawn: no context, an incomplete framebuffer). Resolve then averages it into the
+    // picture. The two are apart so that the averaging can wait a frame: a software rasteriser
+    // makes a read of a texture wait until the drawing into it is done, and after a frame it
+    // is. Both leave the framebuffer and viewport bound before as they were.
+    std::shared_ptr<const Texture> Draw(std::span<const MeshRenderer* const> renderers,
+                                        const SnapshotView& view, int width, int height);
+    // Averages a buffer from Draw into `picture` (a GPU-only texture of the size asked);
+    // false when the sizes do not match or nothing could be drawn.
+    bool Resolve(const Texture& drawn, const Texture& picture);
 
     // The framebuffer drawn into (0 before the first Draw).
     std::uint32_t framebuffer() const { return drawFbo_; }
@@ -77,7 +83,6 @@ class SnapshotRenderer {
     std::uint32_t generation_ = 0;
     std::uint32_t drawFbo_ = 0, pictureFbo_ = 0, depthRb_ = 0, instanceBuffer_ = 0;
     std::uint32_t quadVao_ = 0, quadBuffer_ = 0;
-    std::shared_ptr<Texture> drawn_;  // the supersampled colour buffer
     int width_ = 0, height_ = 0;
     std::vector<float> instances_;
 };

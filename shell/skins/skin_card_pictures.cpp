@@ -203,6 +203,12 @@ void SkinCardPictures::Want(bool hair, const Data_Skin& skin, Ready ready) {
             return;
         }
     }
+    for (InFlight& coming : inFlight_) {
+        if (coming.wanted.key == key) {
+            coming.wanted.ready = std::move(ready);
+            return;
+        }
+    }
     const Data_Skin* partner = Partner(hair, skin);
     Wanted wanted{std::move(key), hair, skin.keyID, skin.idColorSkin, {}, std::move(ready)};
     if (partner != nullptr) {
@@ -214,18 +220,35 @@ void SkinCardPictures::Want(bool hair, const Data_Skin& skin, Ready ready) {
 }
 
 void SkinCardPictures::Update() {
-    if (queue_.empty() || !engine::GpuContext::alive()) return;
+    if ((queue_.empty() && inFlight_.empty()) || !engine::GpuContext::alive()) return;
     const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < kPerFrame && !queue_.empty(); ++i) {
-        if (!DrawNext()) {
-            queue_.clear();  // no pictures under this context: the swatches stay
-            break;
+    // The pictures averaged a frame ago go on their cards, those drawn a frame ago are
+    // averaged, then a few more are drawn: a software rasteriser never waits for a drawing
+    // to be done before it is read.
+    bool failed = false;
+    for (InFlight& picture : inFlight_) {
+        if (picture.drawn) {
+            failed |= !renderer_->Resolve(*picture.drawn, *picture.picture);
+            picture.drawn.reset();
+        } else {
+            Store()[picture.wanted.key] = {picture.picture, engine::GpuContext::generation()};
+            ++Drawn();
+            ++batchDrawn_;
+            if (picture.wanted.ready) picture.wanted.ready(picture.picture);
+            picture.picture.reset();
         }
+    }
+    std::erase_if(inFlight_, [](const InFlight& picture) { return !picture.picture; });
+    for (int i = 0; i < kPerFrame && !queue_.empty() && !failed; ++i)
+        failed = !DrawNext();
+    if (failed) {
+        queue_.clear();  // no pictures under this context: the swatches stay
+        inFlight_.clear();
     }
     batchSeconds_ +=
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     ++batchFrames_;
-    if (queue_.empty()) EndBatch();
+    if (queue_.empty() && inFlight_.empty()) EndBatch();
 }
 
 bool SkinCardPictures::DrawNext() {
@@ -278,12 +301,9 @@ bool SkinCardPictures::DrawNext() {
     std::vector<engine::MeshRenderer*> found;
     figure_->GetComponentsInChildren(found, true);
     const std::vector<const engine::MeshRenderer*> parts(found.begin(), found.end());
-    if (!renderer_->Draw(parts, view, *picture)) return false;
-
-    Store()[wanted.key] = {picture, engine::GpuContext::generation()};
-    ++Drawn();
-    ++batchDrawn_;
-    if (wanted.ready) wanted.ready(std::move(picture));
+    auto drawn = renderer_->Draw(parts, view, width, height);
+    if (!drawn) return false;
+    inFlight_.push_back({std::move(wanted), std::move(picture), std::move(drawn)});
     return true;
 }
 
@@ -302,6 +322,7 @@ void SkinCardPictures::EndBatch() {
 
 void SkinCardPictures::OnDestroy() {
     queue_.clear();
+    inFlight_.clear();
     renderer_.reset();
 }
 

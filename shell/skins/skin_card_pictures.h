@@ -5,10 +5,11 @@
 // frame, not a 3D figure.
 //
 // The popup asks for its cards' pictures when it opens; they are made a few a frame while the
-// popup is shown, the visible tab's first, and a card shows its colour swatch until its own is
-// ready. Without a GL context (headless runs) none is made and the swatches stay. The figure
-// the pictures are taken of is made for a batch, kept inactive (the scene's renderer never
-// draws it) and destroyed when the batch is done.
+// popup is shown, the visible tab's first, each drawn, averaged down and put on its card a
+// frame apart, and a card shows its colour swatch until its own is ready. Without a GL context
+// (headless runs) none is made and the swatches stay. The figure the pictures are taken of is made
+// for a batch, kept inactive (the scene's renderer never draws it) and destroyed when the batch is
+// done.
 
 #include <cstdint>
 #include <functional>
@@ -43,8 +44,8 @@ class SkinCardPictures : public engine::Behaviour {
     // made already, else the frame it is made. A second call for a skin waiting already
     // replaces its `ready`.
     void Want(bool hair, const Data_Skin& skin, Ready ready);
-    // Skins asked for and not drawn yet.
-    int waiting() const { return static_cast<int>(queue_.size()); }
+    // Skins asked for whose pictures are not on their cards yet.
+    int waiting() const { return static_cast<int>(queue_.size() + inFlight_.size()); }
 
     // Pictures drawn in this run, over all popups (each skin once while its context lives).
     static int drawnCount();
@@ -65,10 +66,18 @@ class SkinCardPictures : public engine::Behaviour {
         std::string partnerKeyID;  // the other slot's entry worn in the picture
         Ready ready;
     };
+    // A picture on its way: drawn (`drawn` set), then averaged into `picture` (`drawn`
+    // cleared), a frame apart, then shown.
+    struct InFlight {
+        Wanted wanted;
+        std::shared_ptr<engine::Texture> picture;
+        std::shared_ptr<const engine::Texture> drawn;
+    };
     bool DrawNext();
     void EndBatch();
 
     std::vector<Wanted> queue_;
+    std::vector<InFlight> inFlight_;
     std::unique_ptr<engine::SnapshotRenderer> renderer_;
     engine::Ref<engine::GameObject> figure_;
     double batchSeconds_ = 0;

@@ -92,7 +92,12 @@ TEST_F(SnapshotRendererTest, DrawsItsMeshesInTheEngineFrameOnAClearBackground) {
         SnapshotRenderer snapshots(share);
         ASSERT_TRUE(snapshots.valid());
         const auto picture = Texture::GpuOnly(kPictureWidth, kPictureHeight);
-        ASSERT_TRUE(snapshots.Draw(parts, view, *picture));
+        const auto drawn = snapshots.Draw(parts, view, kPictureWidth, kPictureHeight);
+        ASSERT_TRUE(drawn);
+        EXPECT_EQ(drawn->width(), 2 * kPictureWidth) << "drawn at twice the size";
+        EXPECT_FALSE(snapshots.Resolve(*drawn, *Texture::GpuOnly(kPictureWidth, 8)))
+            << "into a picture of another size";
+        ASSERT_TRUE(snapshots.Resolve(*drawn, *picture));
         const std::vector<std::uint8_t> rgba = ReadTexture(*picture);
         ASSERT_EQ(rgba.size(), std::size_t{kPictureWidth * kPictureHeight * 4});
         const int mid = kPictureHeight / 2;
@@ -119,7 +124,9 @@ TEST_F(SnapshotRendererTest, LeavesTheFramebufferAndViewportItFound) {
     glBindFramebuffer(GL_FRAMEBUFFER, context->framebuffer());
     glViewport(10, 20, 300, 400);
     const std::vector<const MeshRenderer*> parts = {Box({0, 0, 0}, {0, 1, 0, 1})};
-    ASSERT_TRUE(snapshots.Draw(parts, FromFront(), *picture));
+    const auto drawn = snapshots.Draw(parts, FromFront(), kPictureWidth, kPictureHeight);
+    ASSERT_TRUE(drawn);
+    ASSERT_TRUE(snapshots.Resolve(*drawn, *picture));
     GLint framebuffer = 0, viewport[4] = {};
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
     glGetIntegerv(GL_VIEWPORT, viewport);
@@ -139,7 +146,9 @@ TEST_F(SnapshotRendererTest, ItsFramebufferGoesWithIt) {
         SnapshotRenderer snapshots;
         EXPECT_EQ(snapshots.framebuffer(), 0u) << "made on the first picture";
         const std::vector<const MeshRenderer*> parts = {Box({0, 0, 0}, {0, 1, 0, 1})};
-        ASSERT_TRUE(snapshots.Draw(parts, FromFront(), *picture));
+        const auto drawn = snapshots.Draw(parts, FromFront(), kPictureWidth, kPictureHeight);
+        ASSERT_TRUE(drawn);
+        ASSERT_TRUE(snapshots.Resolve(*drawn, *picture));
         framebuffer = snapshots.framebuffer();
         ASSERT_NE(framebuffer, 0u);
         EXPECT_EQ(glIsFramebuffer(framebuffer), GL_TRUE);
@@ -153,7 +162,9 @@ TEST(SnapshotRendererWithoutContext, DrawsNothingAndDoesNotFail) {
     SnapshotRenderer snapshots;
     EXPECT_FALSE(snapshots.valid());
     const auto picture = Texture::GpuOnly(kPictureWidth, kPictureHeight);
-    EXPECT_FALSE(snapshots.Draw({}, SnapshotView{}, *picture));
+    EXPECT_EQ(snapshots.Draw({}, SnapshotView{}, kPictureWidth, kPictureHeight), nullptr);
+    EXPECT_FALSE(
+        snapshots.Resolve(*Texture::GpuOnly(2 * kPictureWidth, 2 * kPictureHeight), *picture));
     EXPECT_EQ(picture->GpuName(), 0u);
     EXPECT_EQ(picture->GetPixel(1, 1).a, 0.0f) << "a GPU-only texture has no CPU pixels";
 }
