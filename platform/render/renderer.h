@@ -34,6 +34,7 @@ struct RenderStats {
     int meshInstances = 0;
     int particles = 0;
     int overlayDrawCalls = 0;
+    int triangles = 0;  // mesh triangles submitted (instances counted), before culling
 };
 
 class Renderer : public Subsystem {
