@@ -32,6 +32,8 @@
 #include "platform/render/renderer.h"
 #include "platform/storage/player_prefs.h"
 #include "platform/ui/ui_system.h"
+#include "shell/core/data_manager.h"
+#include "shell/core/game_save.h"
 
 namespace {
 
@@ -44,6 +46,9 @@ struct Screen {
     const char* name;
     std::vector<const char*> presses;  // buttons pressed, in order, each once it is on screen
     const char* waitFor;               // then the screen is there when this one is
+    // From a returning player's record instead of a fresh install (whose first home lets only
+    // the play button be pressed).
+    bool returning = false;
 };
 
 double Percentile(std::vector<double> v, double p) {
@@ -75,7 +80,7 @@ int main() {
         {"choice", {}, "BtnSelect"},
         {"home", {"BtnSelect"}, "Btn_Play"},
         {"settings", {"BtnSelect", "Btn_Settings"}, "BtnClose"},
-        {"skins", {"BtnSelect", "Btn_Skin"}, nullptr},
+        {"skins", {"Btn_Skin"}, "BtnTabBody", true},
         {"level map", {"BtnSelect", "Btn_Levels"}, nullptr},
     };
     const std::filesystem::path scratch =
@@ -92,6 +97,13 @@ int main() {
         std::ofstream(scratch / "services.json") << R"({"ads": {"fillRate": 0}})";
         auto store = engine::PreferenceStore::Open(scratch);
         if (!store) return 1;
+        if (screen.returning) {
+            game::GameSave record;
+            record.isNew = false;
+            record.gold = 1250;
+            record.starRate = 0;  // asked once already: no rating popup
+            store->SetString(game::DataManager::kSaveKey, game::ToJson(record));
+        }
         engine::RunOptions options;
         options.dataDir = scratch;
         const auto startup = std::chrono::steady_clock::now();
@@ -100,10 +112,13 @@ int main() {
         engine::Preferences::Install(engine, std::move(*store));
         app::InstallSubsystems(engine, options);
         app::RegisterGameScenes(engine, game::Pilot::Person);
-        auto& renderer = engine.Emplace<engine::Renderer>(
-            engine,
-            engine::RenderTarget{
-                context.framebuffer(), kWidth, kHeight, {0, 0, float(kWidth), float(kHeight)}});
+        // The renderer the subsystems made, aimed at the context's framebuffer: the UI has
+        // joined it already (a second renderer in its place would draw no UI).
+        engine::Renderer* made = engine.Get<engine::Renderer>();
+        if (made == nullptr) return 1;
+        engine::Renderer& renderer = *made;
+        renderer.SetTarget(engine::RenderTarget{
+            context.framebuffer(), kWidth, kHeight, {0, 0, float(kWidth), float(kHeight)}});
         engine::ScriptedInput& input = engine::ScriptedInput::Install(engine);
         if (!engine.LoadSceneNow("Form_Loading")) return 1;
         engine.Frame(kStep);
@@ -126,6 +141,11 @@ int main() {
                 continue;
             }
             if (screen.waitFor == nullptr || located(screen.waitFor)) break;
+            // A press made while the screen before was still coming in can be lost: press the
+            // last button again until its screen shows.
+            if (frames % 60 == 0 && !screen.presses.empty() && located(screen.presses.back())) {
+                input.ClickElement(screen.presses.back());
+            }
         }
         for (int i = 0; i < 180; ++i)  // let it settle: tweens, the cover fading out
             engine.Frame(kStep);

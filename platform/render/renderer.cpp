@@ -226,6 +226,14 @@ bool Renderer::valid() const {
            impl_->outlineProgram.valid() && impl_->spriteProgram.valid();
 }
 
+const GlProgram* Renderer::meshProgram(bool textured) const {
+    return valid() ? &impl_->meshPrograms[textured ? 1 : 0] : nullptr;
+}
+
+const GlProgram* Renderer::spriteProgram() const {
+    return valid() ? &impl_->spriteProgram : nullptr;
+}
+
 int Renderer::AddOverlayPainter(int order, std::function<void(Draw2D&)> paint) {
     Impl& r = *impl_;
     const int id = r.nextPainterId++;
