@@ -12,10 +12,31 @@
 namespace game {
 namespace {
 
-// The plane primitive is 10 units across.
+// The disc's square is 10 units across, as the plane primitive it replaced (scales kept).
 constexpr float kPlaneSize = 10.0f;
 
 }  // namespace
+
+const std::shared_ptr<const engine::Mesh>& BlobShadowMesh() {
+    // Two triangles facing up: a shadow is unlit, so the plane primitive's grid of 200
+    // triangles bought nothing and cost vertex and set-up work for every figure and prop.
+    static const std::shared_ptr<const engine::Mesh> mesh = [] {
+        constexpr float h = kPlaneSize * 0.5f;
+        const engine::Vec3 positions[] = {{-h, 0, -h}, {h, 0, -h}, {h, 0, h}, {-h, 0, h}};
+        const engine::Vec3 normals[] = {{0, 1, 0}, {0, 1, 0}, {0, 1, 0}, {0, 1, 0}};
+        const engine::Vec2 uvs[] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        // Wound clockwise seen from above, the renderer's front.
+        const std::uint32_t triangles[] = {0, 2, 1, 0, 3, 2};
+        auto m = std::make_shared<engine::Mesh>();
+        m->SetVertices(positions);
+        m->SetNormals(normals);
+        m->SetUVs(uvs);
+        m->SetTriangles(triangles);
+        m->RecalculateBounds();
+        return m;
+    }();
+    return mesh;
+}
 
 const std::shared_ptr<engine::Texture>& BlobShadowTexture() {
     static const std::shared_ptr<engine::Texture> texture = [] {
@@ -99,8 +120,8 @@ BlobShadow& AddBlobShadow(engine::GameObject& owner, float radius, engine::Trans
     material.texture = BlobShadowTexture();
     material.unlit = true;
     material.transparent = true;
-    auto& renderer = disc.AddComponent<engine::MeshRenderer>(
-        engine::Mesh::Primitive(engine::PrimitiveType::Plane), material);
+    material.orderFree = true;
+    auto& renderer = disc.AddComponent<engine::MeshRenderer>(BlobShadowMesh(), material);
     renderer.castShadows = false;
     BlobShadow& shadow = disc.AddComponent<BlobShadow>();
     shadow.radius = radius;

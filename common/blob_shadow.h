@@ -12,6 +12,7 @@
 
 namespace engine {
 class GameObject;
+class Mesh;
 class MeshRenderer;
 class Texture;
 class Transform;
@@ -49,8 +50,9 @@ class BlobShadow : public engine::Behaviour {
     engine::MeshRenderer* renderer_ = nullptr;
 };
 
-// The shared feathered-disc picture of every blob shadow.
+// The shared feathered-disc picture of every blob shadow, and the flat square it is drawn on.
 const std::shared_ptr<engine::Texture>& BlobShadowTexture();
+const std::shared_ptr<const engine::Mesh>& BlobShadowMesh();
 
 // Puts a blob shadow under `owner` (a child named "BlobShadow"), following `target` (the owner
 // itself when null). Returns the existing one if the owner already has a shadow.

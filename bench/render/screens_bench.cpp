@@ -176,6 +176,11 @@ int main() {
                 continue;
             }
             if (screen.waitFor == nullptr || located(screen.waitFor)) break;
+            // A press made while the screen before was still coming in can be lost: press the
+            // last button again until its screen shows.
+            if (frames % 60 == 0 && !screen.presses.empty() && located(screen.presses.back())) {
+                input.ClickElement(screen.presses.back());
+            }
         }
         if (next < screen.presses.size() ||
             (screen.waitFor != nullptr && !located(screen.waitFor))) {

@@ -3,14 +3,16 @@
 //
 // MiniGameBench: the engine of one case, headless or drawing each frame offscreen at 540x960
 // (EGL surfaceless, glFinish every frame), over a fresh preference folder, booted as
-// BootMiniGameBench boots it. FrameMeter: times the measured frames and counts their heap
-// allocations.
+// BootMiniGameBench boots it. FrameMeter: times the measured frames, the CPU time they take in
+// every thread of the process (the driver's raster threads too: the work done, which a loaded
+// machine disturbs far less than the wall time), and counts their heap allocations.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -104,10 +106,15 @@ class FrameMeter {
     // the heap allocations made in it.
     std::uint64_t Frame(engine::Engine& engine, engine::OffscreenContext* context, double frame) {
         const std::uint64_t before = AllocationCount();
+        const double cpuStart = ProcessCpuMicros();
         const auto start = std::chrono::steady_clock::now();
         engine.Frame(frame);
         if (context != nullptr) context->Finish();
         const auto end = std::chrono::steady_clock::now();
+        cpuTotal_ += ProcessCpuMicros() - cpuStart;
+        if (const auto* renderer = engine.Get<engine::Renderer>()) {
+            trianglesTotal_ += static_cast<std::uint64_t>(renderer->stats().triangles);
+        }
         const std::uint64_t made = AllocationCount() - before;
         ++frames_;
         allocationsTotal_ += made;
@@ -136,18 +143,33 @@ class FrameMeter {
         return 100.0 * static_cast<double>(quiet) / static_cast<double>(allocations_.size());
     }
 
-    // The figures every mini-game bench prints: "median_us_per_frame" and "allocs_per_frame".
+    // The figures every mini-game bench prints: "median_us_per_frame", "cpu_us_per_frame" (all
+    // threads), "allocs_per_frame" and, when drawing, "triangles_per_frame".
     void Report(benchmark::State& state) {
         state.counters["median_us_per_frame"] = MicrosAt(50);
+        state.counters["cpu_us_per_frame"] =
+            frames_ == 0 ? 0.0 : cpuTotal_ / static_cast<double>(frames_);
+        if (trianglesTotal_ > 0) {
+            state.counters["triangles_per_frame"] =
+                static_cast<double>(trianglesTotal_) / static_cast<double>(frames_);
+        }
         state.counters["allocs_per_frame"] = AllocationsPerFrame();
     }
 
   private:
+    static double ProcessCpuMicros() {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) * 1e-3;
+    }
+
     static constexpr std::size_t kKept = 1 << 20;  // frames whose time and allocations are kept
     std::vector<double> micros_;
     std::vector<std::uint64_t> allocations_;
     std::uint64_t frames_ = 0;
     std::uint64_t allocationsTotal_ = 0;
+    double cpuTotal_ = 0.0;
+    std::uint64_t trianglesTotal_ = 0;
 };
 
 }  // namespace bench

@@ -4,6 +4,7 @@
 #include "minigames/red_light_green_light/home_players.h"
 #include "platform/anim/animator.h"
 #include "platform/core/game_object.h"
+#include "platform/core/screen.h"
 #include "platform/core/world.h"
 #include "platform/render/camera.h"
 #include "platform/ui/text.h"
@@ -11,16 +12,34 @@
 #include "shell/home/form_home.h"
 #include "shell/home/home_stage.h"
 #include "shell/skins/popup_skin.h"
+#include "shell/skins/skin_view.h"
 
 namespace game {
 namespace {
 
 // The point the home camera turns about: the stage's centre at chest height.
 const engine::Vec3 kHomePivot{0.0f, 1.05f, 0.0f};
-// Skin pose: the camera this far from the player's chest, looking a little less down.
-constexpr float kSkinDistance = 3.8f;
-constexpr float kSkinChest = 0.95f;
+// Skin pose: the camera looks a little less down than at home, and stands where the player
+// shows whole in the room the skin popup leaves (shell/skins/skin_view.h).
 constexpr float kSkinPitchLess = 4.0f;
+
+// The rig's place for the skins view on the screen as it is now.
+void AimSkinView(camFollower& follower) {
+    engine::Camera* camera = follower._camera.Get();
+    MyPlayer_Home* player = follower.homePlayer.Get();
+    if (camera == nullptr || player == nullptr) return;
+    engine::GameObject* rigObject = follower.thisTrans.Get();
+    const engine::Transform& rig =
+        rigObject != nullptr ? rigObject->transform() : follower.transform();
+    engine::Vec3 euler = rig.localEulerAngles();
+    euler.x = follower.angle_2;
+    const engine::Quat turn = engine::QuatFromEuler(euler);
+    const engine::Vec3 eye = SkinViewEye(
+        player->transform().position(), kDancingFigureTop, turn * engine::Vec3(0, 0, 1),
+        camera->fieldOfView, SkinViewRoom(engine::Screen::width(), engine::Screen::height()));
+    // The camera hangs from the rig at its local place.
+    follower.localPosition_2 = eye - turn * camera->transform().localPosition();
+}
 
 engine::Ref<engine::Animator> AnimatorOf(engine::GameObject& figure) {
     return engine::Ref<engine::Animator>(figure.GetComponent<engine::Animator>());
@@ -37,7 +56,6 @@ void BuildCameraRig(engine::World& world, const HomeStageParts& parts, MyPlayer_
     engine::GameObject& rig = world.CreateObject("CamRig");
     rig.transform().SetPositionAndRotation(kHomePivot, cam.rotation());
     cam.SetParent(&rig.transform(), true);
-    const float distance = glm::length(cam.localPosition());
 
     camFollower& follower = rig.AddComponent<camFollower>();
     follower._camera = engine::Ref<engine::Camera>(camera);
@@ -45,15 +63,9 @@ void BuildCameraRig(engine::World& world, const HomeStageParts& parts, MyPlayer_
     follower.localPosition_1 = kHomePivot;
     follower.angle_1 = rig.transform().localEulerAngles().x;
     follower.angle_2 = follower.angle_1 - kSkinPitchLess;
-    if (parts.player != nullptr) {
-        const engine::Vec3 chest =
-            parts.player->transform().position() + engine::Vec3{0, kSkinChest, 0};
-        const engine::Vec3 forward = rig.transform().forward();
-        follower.localPosition_2 = chest + forward * (distance - kSkinDistance);
-    } else {
-        follower.localPosition_2 = kHomePivot;
-    }
+    follower.localPosition_2 = kHomePivot;
     follower.homePlayer = engine::Ref<MyPlayer_Home>(player);
+    AimSkinView(follower);
     if (Form_Home* form = parts.form) {
         if (engine::Text* piggy = form->txt_PiggyBank.Get()) {
             // The balance sits on its own panel: the whole panel goes.
@@ -95,6 +107,8 @@ void RegisterRedLightHomeParts() {
     // The skins popup looks at the figure from the camera rig's skin position.
     Popup_Skin::onSkinPopup = [](bool open) {
         if (camFollower* camera = camFollower::Instance.Get()) {
+            // Aimed anew at each opening: the screen may have changed shape since.
+            if (open) AimSkinView(*camera);
             camera->state = open ? camFollower::kStateSkin : camFollower::kStateHome;
         }
     };

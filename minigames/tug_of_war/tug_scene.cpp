@@ -10,6 +10,7 @@
 #include "minigames/tug_of_war/tug_assets.h"
 #include "minigames/tug_of_war/tug_components.h"
 #include "minigames/tug_of_war/tug_figures.h"
+#include "minigames/tug_of_war/tug_flag_shadow.h"
 #include "minigames/tug_of_war/tug_form.h"
 #include "platform/anim/animator.h"
 #include "platform/anim/humanoid_rig.h"
@@ -82,8 +83,10 @@ void BuildSet(engine::World& world, const TugSettings& s) {
                       {w, h, s.platformLength}, s.platformSideColor);
         platform.SetLayer(ground);
         platform.AddComponent<engine::BoxCollider>();
-        // A lighter top, so the edge over the pit reads.
-        MakeSolid(world, "Top", nullptr, PrimitiveType::Box, {0, h + 0.01f, side.z},
+        // A lighter top, so the edge over the pit reads. Its face stays a few millimetres over
+        // the platform's, where the figures stand, and below their blob shadows (lifted 12 mm):
+        // higher, it would hide every shadow on the platform.
+        MakeSolid(world, "Top", nullptr, PrimitiveType::Box, {0, h - 0.016f, side.z},
                   {w + 0.02f, 0.04f, s.platformLength}, s.platformColor);
     }
     // White edges along the pit, and the two limits the flag must reach.
@@ -589,6 +592,7 @@ TugSceneParts BuildTugOfWarScene(engine::World& world, const TugSettings& s, For
     MakeSolid(world, "Knot", &flag.transform(), PrimitiveType::Sphere, {0, 0, 0},
               {0.3f, 0.3f, 0.3f}, {0.55f, 0.4f, 0.2f, 1});
     match.flag = engine::Ref<engine::GameObject>(flag);
+    AddTugFlagShadow(flag, s);
 
     engine::GameObject& mine = world.CreateObject("MyTeam", &assembly.transform());
     engine::GameObject& enemy = world.CreateObject("EnemyTeam", &assembly.transform());

@@ -16,6 +16,10 @@ struct Material {
     Vec4 emission{0, 0, 0, 0};  // rgb added after lighting (alpha unused)
     bool unlit = false;
     bool transparent = false;
+    // A blended surface whose look does not depend on its order among others like it: dark
+    // decals on the ground (blending black is commutative). These draw first of the blended
+    // surfaces, batched by mesh and texture instead of sorted far to near one by one.
+    bool orderFree = false;
 
     bool IsBlended() const { return transparent || color.a < 1.0f; }
 };

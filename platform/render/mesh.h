@@ -52,8 +52,8 @@ class Mesh {
     void RecalculateBounds();
     // A coarser version drawn instead when the mesh's bounding sphere spans fewer than
     // kLowDetailPixels of screen height; it may have a coarser one in turn, used below
-    // kLowDetailPixels / kLowDetailStep, and so on (round primitives have two). It must keep
-    // the same submeshes.
+    // kLowDetailPixels / kLowDetailStep, and so on (round primitives have two or three). It
+    // must keep the same submeshes.
     void SetLowDetail(std::shared_ptr<const Mesh> coarse) { lowDetail_ = std::move(coarse); }
     const Mesh* lowDetail() const { return lowDetail_.get(); }
     static constexpr float kLowDetailPixels = 90.0f;

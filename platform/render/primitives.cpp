@@ -104,14 +104,17 @@ void Cap(MeshBuilder& b, int segments, float y, float radius, float normalY) {
     }
 }
 
-// Round primitives come in three tessellations, `detail` 0 (finest, close-ups) to 2 (a few
-// pixels on screen); the renderer picks one by the size on screen.
-constexpr int kDetailLevels = 3;
-constexpr int kSegments[kDetailLevels] = {24, 12, 8};  // multiples of 4: full width on x and z
+// Round primitives come in tessellations `detail` 0 (finest, close-ups) to 3 (a few pixels on
+// screen: a contestant's limb across the field); the renderer picks one by the size on screen.
+// Spheres and capsules have all four; cylinders and cones stop at 2, whose eight sides a
+// coarser level would keep (only rings go).
+constexpr int kDetailLevels = 4;
+constexpr int kStraightDetailLevels = 3;
+constexpr int kSegments[kDetailLevels] = {24, 12, 8, 8};  // multiples of 4: full width on x and z
 
 std::shared_ptr<Mesh> MakeSphere(int detail) {
     MeshBuilder b;
-    constexpr int kRings[kDetailLevels] = {14, 8, 6};  // even: a ring on the equator
+    constexpr int kRings[kDetailLevels] = {14, 8, 6, 4};  // even: a ring on the equator
     Lathe(b, kSegments[detail], kRings[detail], [](float t) {
         const float phi = kPi * (t - 0.5f);
         return Vec4(0.5f * std::cos(phi), 0.5f * std::sin(phi), std::cos(phi), std::sin(phi));
@@ -121,7 +124,7 @@ std::shared_ptr<Mesh> MakeSphere(int detail) {
 
 std::shared_ptr<Mesh> MakeCapsule(int detail) {
     MeshBuilder b;
-    constexpr int kHalfRingsOf[kDetailLevels] = {6, 3, 2};
+    constexpr int kHalfRingsOf[kDetailLevels] = {6, 3, 2, 1};
     const int kHalfRings = kHalfRingsOf[detail];
     // Bottom hemisphere, the straight side, then the top hemisphere: one profile of
     // 2 * kHalfRings + 1 rings.
@@ -189,9 +192,9 @@ std::shared_ptr<Mesh> MakeQuad() {
 
 // The finest level, each level holding the next coarser one.
 template <typename Make>
-std::shared_ptr<Mesh> WithLowDetail(Make make) {
+std::shared_ptr<Mesh> WithLowDetail(Make make, int levels = kDetailLevels) {
     std::shared_ptr<Mesh> coarser;
-    for (int detail = kDetailLevels - 1; detail >= 0; --detail) {
+    for (int detail = levels - 1; detail >= 0; --detail) {
         auto mesh = make(detail);
         mesh->SetLowDetail(std::move(coarser));
         coarser = std::move(mesh);
@@ -210,9 +213,9 @@ std::shared_ptr<Mesh> Mesh::MakePrimitive(PrimitiveType type) {
         case PrimitiveType::Capsule:
             return WithLowDetail(MakeCapsule);
         case PrimitiveType::Cylinder:
-            return WithLowDetail(MakeCylinder);
+            return WithLowDetail(MakeCylinder, kStraightDetailLevels);
         case PrimitiveType::Cone:
-            return WithLowDetail(MakeCone);
+            return WithLowDetail(MakeCone, kStraightDetailLevels);
         case PrimitiveType::Plane:
             return MakePlane();
         case PrimitiveType::Quad:

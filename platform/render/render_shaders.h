@@ -25,18 +25,19 @@ uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec3 uCameraPosition;
+out vec4 vColor;
 #ifdef TEXTURED
 out vec2 vUV;
+out vec3 vAdd;  // added after the texture's colour
 #endif
-out vec4 vColor;
-out vec3 vAdd;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPosition, 1.0);
     vec4 base = aColor * iColor;
+    vec3 add;
     if (iEmission.a > 0.5) {
         vColor = base;
-        vAdd = iEmission.rgb;
+        add = iEmission.rgb;
     } else {
         mat3 m = mat3(model);
         // For a rotation times a scale, m * (n / s^2) is the inverse-transpose normal.
@@ -51,10 +52,14 @@ void main() {
         float h8 = h2 * h2 * h2 * h2;
         float specular = h8 * h8 * h8 * 0.12 * step(0.0001, diffuse);
         vColor = vec4(base.rgb * (uAmbient + uLightColor * diffuse), base.a);
-        vAdd = uLightColor * specular + iEmission.rgb;
+        add = uLightColor * specular + iEmission.rgb;
     }
 #ifdef TEXTURED
     vUV = aUV;
+    vAdd = add;
+#else
+    // Untextured: the sum is made here, so each pixel interpolates one colour, not two.
+    vColor.rgb += add;
 #endif
     gl_Position = uViewProjection * world;
 }
@@ -62,20 +67,20 @@ void main() {
 
 inline constexpr const char* kMeshFragment = R"(
 precision mediump float;
+in vec4 vColor;
 #ifdef TEXTURED
 in vec2 vUV;
+in vec3 vAdd;
 uniform sampler2D uTexture;
 #endif
-in vec4 vColor;
-in vec3 vAdd;
 out vec4 fragColor;
 void main() {
 #ifdef TEXTURED
     vec4 c = texture(uTexture, vUV) * vColor;
-#else
-    vec4 c = vColor;
-#endif
     fragColor = vec4(c.rgb + vAdd, c.a);
+#else
+    fragColor = vColor;
+#endif
 }
 )";
 

@@ -118,10 +118,18 @@ struct Renderer::Impl {
     }
 
     // Draws with the mesh programs (picked per batch by texture) or, for outlines, with the
-    // program already in use.
+    // program already in use. With `stencilMarks`, outlined batches (stencil 1) write their
+    // mark and the rest draw with the stencil test off: the test costs fill rate on every
+    // pixel, and the cleared stencil already reads 0 there.
     void DrawBatches(const std::vector<InstanceBatch>& batches, bool meshPrograms,
-                     bool stencilWrite, RenderStats& stats) {
+                     bool stencilMarks, RenderStats& stats) {
         int current = -1;
+        bool stencilOn = false;
+        if (stencilMarks) {
+            glDisable(GL_STENCIL_TEST);
+            glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+            glStencilFunc(GL_ALWAYS, 1, 0xFF);
+        }
         for (const InstanceBatch& b : batches) {
             if (meshPrograms) {
                 const int variant = b.texture ? 1 : 0;
@@ -142,13 +150,21 @@ struct Renderer::Impl {
                 glVertexAttribDivisor(location, 1);
             }
             if (b.texture) b.texture->Bind();
-            if (stencilWrite) glStencilFunc(GL_ALWAYS, b.stencil, 0xFF);
+            if (stencilMarks && (b.stencil != 0) != stencilOn) {
+                stencilOn = b.stencil != 0;
+                if (stencilOn) {
+                    glEnable(GL_STENCIL_TEST);
+                } else {
+                    glDisable(GL_STENCIL_TEST);
+                }
+            }
             glDrawElementsInstanced(
                 GL_TRIANGLES, static_cast<GLsizei>(b.range.count), GL_UNSIGNED_INT,
                 reinterpret_cast<const void*>(static_cast<std::uintptr_t>(b.range.first) * 4),
                 b.count);
             ++stats.drawCalls;
             stats.meshInstances += b.count;
+            stats.triangles += static_cast<int>(b.range.count / 3) * b.count;
         }
     }
 };
@@ -208,6 +224,14 @@ bool Renderer::valid() const {
     return gpuGeneration_ != 0 && GpuContext::Owns(gpuGeneration_) &&
            impl_->meshPrograms[0].valid() && impl_->meshPrograms[1].valid() &&
            impl_->outlineProgram.valid() && impl_->spriteProgram.valid();
+}
+
+const GlProgram* Renderer::meshProgram(bool textured) const {
+    return valid() ? &impl_->meshPrograms[textured ? 1 : 0] : nullptr;
+}
+
+const GlProgram* Renderer::spriteProgram() const {
+    return valid() ? &impl_->spriteProgram : nullptr;
 }
 
 int Renderer::AddOverlayPainter(int order, std::function<void(Draw2D&)> paint) {
@@ -342,8 +366,18 @@ void Renderer::Render() {
             return std::tie(a.stencil, a.mesh, a.range.first, a.texture, a.depth) <
                    std::tie(b.stencil, b.mesh, b.range.first, b.texture, b.depth);
         });
+        // Blended: the order-free ones (ground decals) first, grouped into batches; the rest
+        // far to near.
         std::sort(r.transparent.begin(), r.transparent.end(),
-                  [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
+                  [](const DrawItem& a, const DrawItem& b) {
+                      const bool aFree = a.material->orderFree, bFree = b.material->orderFree;
+                      if (aFree != bFree) return aFree;
+                      if (aFree) {
+                          return std::tie(a.stencil, a.mesh, a.range.first, a.texture) <
+                                 std::tie(b.stencil, b.mesh, b.range.first, b.texture);
+                      }
+                      return a.depth > b.depth;
+                  });
         std::sort(r.outlined.begin(), r.outlined.end(), [](const DrawItem& a, const DrawItem& b) {
             return std::tie(a.mesh, a.range.first) < std::tie(b.mesh, b.range.first);
         });
@@ -393,14 +427,9 @@ void Renderer::Render() {
         glCullFace(GL_BACK);
         glFrontFace(GL_CW);  // our front faces wind clockwise
         glDisable(GL_BLEND);
-        // The stencil marks outlined objects; it costs fill rate, so only when one is drawn.
+        // The stencil marks outlined objects (only they write it, see DrawBatches).
         const bool outlines = !r.outlineBatches.empty();
-        if (outlines) {
-            glEnable(GL_STENCIL_TEST);
-            glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
-        } else {
-            glDisable(GL_STENCIL_TEST);
-        }
+        glDisable(GL_STENCIL_TEST);
         for (int i = 0; i < 2; ++i) {
             const Impl::MeshUniforms& u = r.meshU[i];
             r.meshPrograms[i].Use();
@@ -426,6 +455,7 @@ void Renderer::Render() {
             const float worldPerPixel = 2.0f * std::tan(glm::radians(camera->fieldOfView) * 0.5f) /
                                         float(std::max(1, Screen::height()));
             glUniform1f(r.outlineU.worldPerPixel, worldPerPixel);
+            glEnable(GL_STENCIL_TEST);
             glStencilFunc(GL_NOTEQUAL, 1, 0xFF);
             glStencilMask(0x00);
             r.DrawBatches(r.outlineBatches, false, false, stats_);
@@ -438,7 +468,9 @@ void Renderer::Render() {
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
                                 GL_ONE_MINUS_SRC_ALPHA);
             glDepthMask(GL_FALSE);
-            r.DrawBatches(r.transparentBatches, true, outlines, stats_);
+            // No stencil marks: the outlines that read them are drawn already.
+            glDisable(GL_STENCIL_TEST);
+            r.DrawBatches(r.transparentBatches, true, false, stats_);
             glDepthMask(GL_TRUE);
         }
         glDisable(GL_STENCIL_TEST);

@@ -18,6 +18,7 @@ namespace engine {
 
 class Camera;
 class GlDraw2D;
+class GlProgram;
 
 // Where a frame goes: a framebuffer (0: the window's) of the given size, with the logical
 // screen fitted into `viewport` (letterboxed).
@@ -33,6 +34,7 @@ struct RenderStats {
     int meshInstances = 0;
     int particles = 0;
     int overlayDrawCalls = 0;
+    int triangles = 0;  // mesh triangles submitted (instances counted), before culling
 };
 
 class Renderer : public Subsystem {
@@ -66,6 +68,12 @@ class Renderer : public Subsystem {
     // Draws one frame now (the Render hook calls this).
     void Render();
     const RenderStats& stats() const { return stats_; }
+    // The mesh program, untextured or textured, while valid(), else nullptr. Other passes that
+    // draw meshes (item pictures) share it: a software rasteriser compiles a program on its first
+    // draw, which takes tens of milliseconds.
+    const GlProgram* meshProgram(bool textured) const;
+    // The sprite program (overlay, particles, world text) likewise.
+    const GlProgram* spriteProgram() const;
 
   private:
     struct Impl;

@@ -44,7 +44,7 @@ void Texture::Resize(int width, int height, Vec4 fill) {
 }
 
 void Texture::SetPixel(int x, int y, Vec4 color) {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    if (x < 0 || y < 0 || x >= width_ || y >= height_ || pixels_.empty()) return;
     const std::size_t i = (static_cast<std::size_t>(y) * width_ + x) * 4;
     pixels_[i] = ToByte(color.r);
     pixels_[i + 1] = ToByte(color.g);
@@ -54,7 +54,7 @@ void Texture::SetPixel(int x, int y, Vec4 color) {
 }
 
 Vec4 Texture::GetPixel(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};
+    if (x < 0 || y < 0 || x >= width_ || y >= height_ || pixels_.empty()) return {0, 0, 0, 0};
     const std::size_t i = (static_cast<std::size_t>(y) * width_ + x) * 4;
     return Vec4(pixels_[i], pixels_[i + 1], pixels_[i + 2], pixels_[i + 3]) / 255.0f;
 }
@@ -63,6 +63,13 @@ void Texture::SetPixels(std::span<const std::uint8_t> rgba) {
     const std::size_t n = std::min(rgba.size(), pixels_.size());
     std::copy_n(rgba.begin(), n, pixels_.begin());
     ++version_;
+}
+
+std::shared_ptr<Texture> Texture::GpuOnly(int width, int height) {
+    auto t = std::make_shared<Texture>();
+    t->width_ = std::max(0, width);
+    t->height_ = std::max(0, height);
+    return t;
 }
 
 std::shared_ptr<Texture> Texture::Solid(Vec4 color, int size) {
@@ -156,8 +163,9 @@ bool Texture::Bind() const {
     glBindTexture(GL_TEXTURE_2D, glName_);
     if (uploadedVersion_ != version_) {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        // A GPU-only texture gets empty storage: its pixels are drawn into it.
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     pixels_.data());
+                     pixels_.empty() ? nullptr : pixels_.data());
         const GLint filter = linearFilter ? GL_LINEAR : GL_NEAREST;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);

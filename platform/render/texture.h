@@ -48,12 +48,18 @@ class Texture {
                                            float softness = 0.05f);
     // Radial blend from `center` to `edge` (glows, particles).
     static std::shared_ptr<Texture> Radial(int size, Vec4 center, Vec4 edge);
+    // A texture drawn on the GPU (a framebuffer's colour attachment): no pixels are kept on the
+    // CPU, its storage is made empty on the first Bind, and Get/SetPixel do nothing.
+    static std::shared_ptr<Texture> GpuOnly(int width, int height);
+    bool gpuOnly() const { return pixels_.empty() && width_ > 0 && height_ > 0; }
 
     // --- GPU side (used by the renderer)
     // Binds the texture to the active unit, uploading first if the pixels changed. Needs a
     // current context; returns false when there is none.
     bool Bind() const;
     std::uint32_t version() const { return version_; }
+    // The GL name under the current context, made (and filled) if need be; 0 without one.
+    std::uint32_t GpuName() const { return Bind() ? glName_ : 0; }
 
   private:
     void ReleaseGpu() const;

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <exception>
+#include <memory>
 
 #include "ads/firebase_manager.h"
 #include "common/timer.h"
+#include "platform/anim/tween.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/ui/rect_transform.h"
@@ -21,6 +23,16 @@ namespace {
 
 constexpr const char* kReportFailed =
     "Lỗi gửi sự kiện kết thúc màn chơi và thuộc tính người dùng: {}";
+
+// Runs `task` after `seconds` of real time, as the juice's tweens count it, unless `host` is
+// gone by then.
+void AfterRealSeconds(engine::Behaviour& host, float seconds, std::function<void()> task) {
+    engine::Sequence::Create()
+        .AppendInterval(seconds)
+        .OnComplete(std::move(task))
+        .SetUpdate(true)
+        .SetLink(host.gameObject().Id());
+}
 
 int PlayerTop() {
     const MiniGameSession* session = MiniGameSession::Current();
@@ -54,12 +66,15 @@ void Popup_EndGame::Show() {
 
     SetActive(obj_Confetti, false);
     const int before = save.gold;
+    flights_ = 0;
+    counterShows_ = before;
+    SetText(txt_Gold, std::to_string(before));
     if (isWin) {
         ShowWin();
     } else {
         ShowLoss();
     }
-    FlyReward(before, save.gold - before);
+    FlyReward(coinFrom, kPayoutDelay, save.gold - before, save.gold);
     dm->SaveGame();
 
     if (dm->enable_PopupRate && save.starRate < 0 && !isLoseItRevive && SceneManager::ins) {
@@ -165,21 +180,33 @@ int Popup_EndGame::CoinsFor(int reward) {
     return std::clamp(reward / 25, 4, 10);
 }
 
-void Popup_EndGame::FlyReward(int before, int reward) {
-    engine::Text* counter = txt_Gold.Get();
-    if (counter == nullptr) return;
-    counter->SetText(std::to_string(before));
-    if (reward <= 0) return;
+void Popup_EndGame::FlyReward(engine::Vec2 from, float delay, int reward, int after,
+                              std::function<void()> rolled) {
+    if (txt_Gold.Get() == nullptr || reward <= 0) {
+        if (rolled) rolled();
+        return;
+    }
+    const int flight = ++flights_;
     const engine::Ref<Popup_EndGame> self(this);
-    const int after = AddClamped(before, reward);
-    Timer::Schedule(*this, kPayoutDelay, [self, before, after, reward] {
+    const Timer::Task launch = [self, from, reward, after, flight, rolled] {
         if (!self) return;
-        const engine::Ref<engine::Text> label = self->txt_Gold;
-        FlyCoins(self->world(), self->transform(), self->coinFrom, self->coinTo, CoinsFor(reward),
-                 [label, before, after] {
-                     if (engine::Text* t = label.Get()) RollNumber(*t, before, after, 0.8f);
+        FlyCoins(self->world(), self->transform(), from, self->coinTo, CoinsFor(reward),
+                 [self, after, flight, rolled] {
+                     if (!self || flight != self->flights_) return;  // a later flight rolls it
+                     engine::Text* counter = self->txt_Gold.Get();
+                     if (counter != nullptr) {
+                         RollNumber(*counter, self->counterShows_, after, kRollSeconds);
+                         self->counterShows_ = after;
+                     }
+                     if (rolled)
+                         AfterRealSeconds(*self, counter != nullptr ? kRollSeconds : 0, rolled);
                  });
-    });
+    };
+    if (delay > 0) {
+        Timer::Schedule(*this, delay, launch);
+    } else {
+        launch();
+    }
 }
 
 void Popup_EndGame::PaintNodes() {
@@ -223,10 +250,24 @@ void Popup_EndGame::Btn_MultiReward() {
     const engine::Ref<Popup_EndGame> self(this);
     services::Rewarded("MultiReward_EndGame", [self] {
         if (!self || self->leaving_ || !DataManager::ins) return;
-        self->leaving_ = true;
+        self->leaving_ = true;  // from now on every button, this one too, does nothing
+        const GameSave& save = DataManager::ins->gameSave;
+        const int before = save.gold;
+        // Paid and saved at once: closing the game during the flight loses nothing.
         DataManager::ins->ChangeGold(self->gold * (kMultiRewardEndGame - 1), "Multi Reward", true);
         services::ReportRewardComplete("Multi Reward");
-        self->NextOrWinAll();
+        // The player sees the coins land and the new balance, then the popup leads on; should
+        // the flight be cut short, it leads on all the same, so the popup is never a dead end.
+        const auto ledOn = std::make_shared<bool>(false);
+        const std::function<void()> leadOn = [self, ledOn] {
+            if (!self || *ledOn) return;
+            *ledOn = true;
+            self->NextOrWinAll();
+        };
+        self->FlyReward(self->multiCoinFrom, 0.0f, save.gold - before, save.gold, [self, leadOn] {
+            if (self) AfterRealSeconds(*self, kLeaveAfterRoll, leadOn);
+        });
+        AfterRealSeconds(*self, kLeaveAtTheLatest, leadOn);
     });
 }
 

@@ -4,6 +4,7 @@
 // rating popup); its buttons then lead on to the next mini-game, a five-fold reward, a retry,
 // a skip of a lost level, the home screen, or the win-all popup after the last level.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@ class Popup_EndGame : public PopupEndGameBase {
     engine::Ref<engine::GameObject> obj_Confetti;
     engine::Ref<engine::RectTransform> rect_Panel;
     engine::Vec2 coinFrom{0, 0}, coinTo{0, 0};
+    engine::Vec2 multiCoinFrom{0, 0};  // the coin on the five-fold reward's button
     // Node looks: a level ahead of the current one, won, played and not won.
     engine::Vec4 color_NodeBlack{0.34f, 0.35f, 0.42f, 1.0f};
     engine::Vec4 color_NodeGreen{0.20f, 0.78f, 0.40f, 1.0f};
@@ -38,6 +40,12 @@ class Popup_EndGame : public PopupEndGameBase {
     static constexpr float kContinueDelay = 2.5f;
     static constexpr float kRetryDelay = 2.0f;
     static constexpr float kPayoutDelay = 0.35f;  // the coins leave once the panel has landed
+    static constexpr float kRollSeconds = 0.8f;   // the counter rolling up to the new balance
+    // The five-fold reward: how long the new balance stays in view after the roll before the
+    // popup leads on.
+    static constexpr float kLeaveAfterRoll = 0.45f;
+    // ...and at the latest this long after the ad closed, however the flight went.
+    static constexpr float kLeaveAtTheLatest = 3.0f;
 
     // How many coins fly for a reward: a handful, more for a bigger one.
     static int CoinsFor(int reward);
@@ -63,13 +71,18 @@ class Popup_EndGame : public PopupEndGameBase {
     void ReportWin();
     void ReportLoss();
     void PaintNodes();
-    // Pays `reward` into the gold counter: it shows the balance before, the coins fly from the
-    // reward to it, and it rolls up to the new balance as the first one lands.
-    void FlyReward(int before, int reward);
+    // Coins for `reward` fly from `from` (after `delay` seconds) into the gold counter, which
+    // rolls from the balance it shows up to `after` as the first one lands and then punches;
+    // `rolled` runs once the roll has ended. The latest flight owns the counter: an earlier one
+    // still in the air when a later one starts lands without rolling it back.
+    void FlyReward(engine::Vec2 from, float delay, int reward, int after,
+                   std::function<void()> rolled = {});
     void NextOrWinAll();
     static void SetText(engine::Ref<engine::Text>& label, std::string text);
 
     bool leaving_ = false;
+    int counterShows_ = 0;  // the balance the gold counter shows, or is rolling up to
+    int flights_ = 0;       // reward flights started since the popup opened
 };
 
 }  // namespace game

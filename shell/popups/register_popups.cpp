@@ -46,6 +46,12 @@ engine::Transform& MakeGroup(engine::World& world, std::string name, engine::Tra
     return group.transform();
 }
 
+// Where the end popup's panel stands (from the popup's centre), where each result's wide
+// rewarded-video button stands on it, and the coin on the five-fold one.
+constexpr Vec2 kEndPanelAt{0, 40};
+constexpr Vec2 kEndWideAt{0, -120};
+constexpr Vec2 kMultiCoinAt{-40, 0};
+
 // The win's rewarded-video button: "x5", a coin and the multiplied reward.
 void FillMultiReward(engine::World& world, Popup_EndGame& popup, engine::Button& multi) {
     MakeLabel(world, multi.transform(),
@@ -56,7 +62,8 @@ void FillMultiReward(engine::World& world, Popup_EndGame& popup, engine::Button&
                .fontSize = 90,
                .color = palette::kWhite,
                .bold = true});
-    MakeCoin(world, multi.transform(), {-40, 0}, 80);
+    MakeCoin(world, multi.transform(), kMultiCoinAt, 80);
+    popup.multiCoinFrom = kEndPanelAt + kEndWideAt + kMultiCoinAt;  // the five-fold coins' start
     popup.txt_MultiGoldReward = MakeLabel(world, multi.transform(),
                                           {.name = "MultiGoldReward",
                                            .text = "0",
@@ -107,7 +114,7 @@ EndButtons MakeEndButtons(engine::World& world, engine::Transform& panel, Popup_
     engine::Button& wide = MakeButton(world, group,
                                       {.name = desc.wide,
                                        .caption = "",
-                                       .at = {0, -120},
+                                       .at = kEndWideAt,
                                        .size = {720, 180},
                                        .color = palette::kOrange,
                                        .fontSize = 0,
@@ -149,7 +156,7 @@ engine::GameObject& BuildPopupEndGame(engine::World& world) {
     engine::RectTransform& sheet = ui::CreateElement(world, "Sheet", top);
     sheet.Stretch();
     popup.rect_Panel = engine::Ref<engine::RectTransform>(sheet);
-    engine::Transform& panel = MakePanel(world, sheet.transform(), {0, 40}, {940, 1480});
+    engine::Transform& panel = MakePanel(world, sheet.transform(), kEndPanelAt, {940, 1480});
 
     engine::Text& win = MakeLabel(world, panel,
                                   {.name = "TitleWin",
@@ -198,7 +205,7 @@ engine::GameObject& BuildPopupEndGame(engine::World& world) {
     }
 
     MakeCoin(world, panel, {-170, 110}, 110);
-    popup.coinFrom = Vec2{-170, 110} + Vec2{0, 40};  // the reward's coin, from the popup's centre
+    popup.coinFrom = kEndPanelAt + Vec2{-170, 110};  // the reward's coin, from the popup's centre
     popup.txt_GoldReward = MakeLabel(world, panel,
                                      {.name = "GoldReward",
                                       .text = "+0$",

@@ -144,27 +144,20 @@ void PlayerSkinManager::ShowNumber() {
 }
 
 void PlayerSkinManager::ShowHair(int idHair, engine::HumanoidLook& look) {
-    HairSkinLook hair;
     const std::string key = KeyOf(true, idHair);
-    if (!HairLookOf(key, hair))
+    if (!WearHairLook(key, look))
         engine::Log::Error("Lỗi skin: hair {} ('{}') has no look", idHair, key);
-    look.SetColor(engine::RigColorSlot::Hair, hair.color);
-    look.hairStyle = hair.style;
     shownHair_ = idHair;
 }
 
 void PlayerSkinManager::ShowBody(int idBody, engine::HumanoidLook& look) {
-    BodySkinLook body;
     const std::string key = KeyOf(false, idBody);
-    if (!BodyLookOf(key, body))
+    if (!WearBodyLook(key, ColorSkinOf(idBody), look))
         engine::Log::Error("Lỗi skin: body {} ('{}') has no look", idBody, key);
-    look.SetColor(engine::RigColorSlot::Shirt, body.shirt);
-    look.SetColor(engine::RigColorSlot::Shoes, body.shoes);
-    // Head and body share the body entry's skin colour.
-    look.SetColor(engine::RigColorSlot::Skin, SkinTone(ColorSkinOf(idBody)));
     shownBody_ = idBody;
     // The number stays readable: dark print on light shirts, white on dark ones.
-    const float light = 0.3f * body.shirt.r + 0.59f * body.shirt.g + 0.11f * body.shirt.b;
+    const engine::Vec4 shirt = look.color(engine::RigColorSlot::Shirt);
+    const float light = 0.3f * shirt.r + 0.59f * shirt.g + 0.11f * shirt.b;
     const engine::Vec4 ink =
         light > 0.6f ? engine::Vec4{0.06f, 0.06f, 0.09f, 1} : engine::Vec4{0.97f, 0.97f, 0.97f, 1};
     if (txt_STT_Back) txt_STT_Back->color = ink;

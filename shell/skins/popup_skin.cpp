@@ -44,6 +44,9 @@ int& Worn(bool hair) {
     return hair ? save.idSkin_Hair : save.idSkin_Body;
 }
 
+// Where a card's picture sits: above the name, over the upper part of the card.
+constexpr float kCardPictureY = 24.0f;
+
 bool HasHomeForm() {
     return SceneManager::ins && SceneManager::ins->form_Home;
 }
@@ -118,13 +121,18 @@ void Popup_Skin::RefreshCard(bool hair, int id) {
     const bool owned = Owned(hair, id);
     if (card.image_BG) card.image_BG->color = owned ? sprite_Unlock : sprite_Lock;
     if (card.image_Avatar) {
-        const float shade = owned ? 1.0f : 0.45f;  // full colour when owned, grey when locked
-        const engine::Vec4 icon = card.iconColor;
+        // Full colour when owned; a locked picture dimmed a little (it still shows the skin),
+        // a locked swatch greyed.
+        // A picture is shown in its own colours; a swatch in the skin's colour.
+        const bool picture = card.image_Avatar->sprite != nullptr;
+        const float shade = owned ? 1.0f : (picture ? 0.8f : 0.45f);
+        const engine::Vec4 icon = picture ? engine::Vec4{1, 1, 1, 1} : card.iconColor;
         card.image_Avatar->color = {icon.r * shade, icon.g * shade, icon.b * shade, 1};
     }
     const int selecting = hair ? idSelecting_Hair : idSelecting_Body;
     SetActive(card.obj_Selecting, id == selecting);
     SetActive(card.obj_Wearing, id == Worn(hair));
+    SetActive(card.obj_Lock, !owned);
     const auto& catalogue = Catalogue(hair);
     SetActive(card.obj_VIP, id < static_cast<int>(catalogue.size()) &&
                                 catalogue[static_cast<std::size_t>(id)].isVip);
@@ -151,8 +159,43 @@ void Popup_Skin::Show() {
     ClickToSkin_Hair(idSelecting_Hair);
     RevealWorn(true);
     RevealWorn(false);
+    // The tab shown first has its pictures made first.
+    WantPictures(true);
+    WantPictures(false);
     if (HasHomeForm() && onSkinPopup) onSkinPopup(true);
     isInit = true;
+}
+
+void Popup_Skin::WantPictures(bool hair) {
+    if (!pictures) {
+        pictures = engine::Ref<SkinCardPictures>(gameObject().AddComponent<SkinCardPictures>());
+    }
+    const auto& cards = hair ? listSkins_Hair : listSkins_Body;
+    const auto& catalogue = Catalogue(hair);
+    for (std::size_t i = 0; i < cards.size() && i < catalogue.size(); ++i) {
+        Card_Skin* card = cards[i].Get();
+        // Asked again on every showing: a kept picture comes at once, and one of another
+        // season's trousers is drawn anew (the card shows the old one meanwhile).
+        if (card == nullptr || !card->image_Avatar) continue;
+        const engine::Ref<Popup_Skin> self(this);
+        const int id = static_cast<int>(i);
+        pictures->Want(hair, catalogue[i],
+                       [self, hair, id](std::shared_ptr<const engine::Texture> picture) {
+                           Popup_Skin* popup = self.Get();
+                           if (popup == nullptr) return;
+                           auto& list = hair ? popup->listSkins_Hair : popup->listSkins_Body;
+                           Card_Skin* shown = list[static_cast<std::size_t>(id)].Get();
+                           if (shown == nullptr || !shown->image_Avatar) return;
+                           engine::Image& avatar = *shown->image_Avatar;
+                           avatar.sprite = std::move(picture);
+                           if (auto* rect = avatar.GetComponent<engine::RectTransform>()) {
+                               rect->sizeDelta = {SkinCardPictures::kPictureWidth,
+                                                  SkinCardPictures::kPictureHeight};
+                               rect->SetAnchoredPosition({0, kCardPictureY});
+                           }
+                           popup->RefreshCard(hair, id);
+                       });
+    }
 }
 
 void Popup_Skin::RevealWorn(bool hair) {

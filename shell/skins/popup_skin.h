@@ -14,6 +14,7 @@
 #include "shell/core/game_save.h"
 #include "shell/form_base.h"
 #include "shell/skins/player_skin_manager.h"
+#include "shell/skins/skin_card_pictures.h"
 
 namespace game {
 
@@ -26,8 +27,11 @@ class Card_Skin : public engine::Behaviour {
     int idCard = 0;
     engine::Ref<engine::Image> image_BG, image_Avatar;
     engine::Ref<engine::GameObject> obj_Selecting, obj_Wearing, obj_VIP;
+    // The lock badge over a skin not owned yet.
+    engine::Ref<engine::GameObject> obj_Lock;
     engine::Ref<Popup_Skin> popup_Skin;
-    // The skin's picture colour, shown white-lit when owned and greyed when locked.
+    // The swatch's colour (the skin's main colour) until the card has its picture; swatch and
+    // picture are shown dimmed while the skin is locked.
     engine::Vec4 iconColor{1, 1, 1, 1};
     void Btn_Select();
 };
@@ -62,6 +66,8 @@ class Popup_Skin : public PopupBase {
     // The gold buy button: greyed while the price is out of reach, shaken when tapped then.
     engine::Ref<engine::Button> btn_Buy;
     engine::Vec4 color_Buy{0.18f, 0.72f, 0.38f, 1}, color_BuyOutOfReach{0.4f, 0.42f, 0.5f, 1};
+    // The cards' pictures of the skins (made on the popup's first Show when left empty).
+    engine::Ref<SkinCardPictures> pictures;
     // The home character; looked up by its name "MyPlayerHome" when left empty.
     engine::Ref<PlayerSkinManager> playerHome;
 
@@ -81,6 +87,7 @@ class Popup_Skin : public PopupBase {
     PlayerSkinManager* Home();
     void ShowTab(int idTab);
     void MakeCards(bool hair);
+    void WantPictures(bool hair);
     void RefreshCard(bool hair, int id);
     void ClickToSkin(bool hair, int idSkin);
     void Lend(bool hair, int id);

@@ -11,6 +11,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_rect.h"
+#include "platform/ui/svg_icon.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_factory.h"
 #include "shell/core/data_skin.h"
@@ -112,6 +113,10 @@ Card_Skin& MakeCard(engine::World& world, engine::Transform& container, const Da
                .fontSize = 32,
                .bold = true});
     card.obj_VIP = RefOf(vip);
+
+    engine::SvgIcon& lock = MakeIcon(world, root.transform(), "lock", {78, 80}, 50);
+    lock.raycastTarget = false;
+    card.obj_Lock = RefOf(lock);
 
     engine::Image& worn =
         ui::CreateImage(world, "Wearing", root.transform(), {70, 86}, {70, 46}, palette::kGreen);

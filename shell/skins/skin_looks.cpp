@@ -101,6 +101,24 @@ bool BodyLookOf(std::string_view keyID, BodySkinLook& out) {
     return false;
 }
 
+bool WearHairLook(std::string_view keyID, engine::HumanoidLook& look) {
+    HairSkinLook hair;
+    const bool known = HairLookOf(keyID, hair);
+    look.SetColor(engine::RigColorSlot::Hair, hair.color);
+    look.hairStyle = hair.style;
+    return known;
+}
+
+bool WearBodyLook(std::string_view keyID, int idColorSkin, engine::HumanoidLook& look) {
+    BodySkinLook body;
+    const bool known = BodyLookOf(keyID, body);
+    look.SetColor(engine::RigColorSlot::Shirt, body.shirt);
+    look.SetColor(engine::RigColorSlot::Shoes, body.shoes);
+    // Head and body share the body entry's skin colour.
+    look.SetColor(engine::RigColorSlot::Skin, SkinTone(idColorSkin));
+    return known;
+}
+
 engine::Vec4 SkinTone(int idColorSkin) {
     if (idColorSkin < 0) idColorSkin = 0;
     return kSkinTones[static_cast<std::size_t>(idColorSkin) % kSkinTones.size()];

@@ -34,6 +34,11 @@ inline constexpr int kUniformCount = 3;
 int UniformIndex(int victoryAllCount, int uniformCount = kUniformCount);
 engine::Vec4 UniformColor(int victoryAllCount);
 
+// Puts a hair key's colour and style, or a body key's shirt and shoe colours with the skin tone
+// `idColorSkin`, on a figure's look; false (and the default look) for an unknown key.
+bool WearHairLook(std::string_view keyID, engine::HumanoidLook& look);
+bool WearBodyLook(std::string_view keyID, int idColorSkin, engine::HumanoidLook& look);
+
 // Contestant numbers on the shirt have three digits: 7 -> "007", 42 -> "042", 456 -> "456".
 std::string SkinNumberText(int number);
 

@@ -6,8 +6,13 @@
 #include "common/blob_shadow.h"
 #include "common/humanoid_setup.h"
 #include "platform/anim/humanoid_rig.h"
+#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/screen.h"
+#include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/offscreen_context.h"
+#include "platform/render/renderer.h"
 #include "tests/core/engine_fixture.h"
 
 namespace game {
@@ -107,6 +112,38 @@ TEST_F(BlobShadowTest, ARisingTargetCastsASmallerFainterShadow) {
     hips.SetLocalPosition(rest + Vec3{0, shadow->fadeHeight + 1, 0});
     RunFrames(1);
     EXPECT_NEAR(renderer->material().color.a, 0.0f, 1e-5f);
+}
+
+// Drawn for real: the disc lies face up, so a camera above sees it darken the floor under its
+// owner and nowhere else (a disc wound the wrong way is culled and leaves the floor bare).
+TEST(BlobShadowPicture, TheDiscDarkensTheFloorSeenFromAbove) {
+    constexpr int kSize = 200;
+    engine::Screen::Set(kSize, kSize);
+    engine::OffscreenContext context(kSize, kSize);
+    ASSERT_TRUE(context.ok()) << context.error();
+    {
+        engine::Engine engine;
+        engine.Emplace<engine::Renderer>(
+            engine, engine::RenderTarget{
+                        context.framebuffer(), kSize, kSize, {0, 0, float(kSize), float(kSize)}});
+        engine::GameObject& eye = engine.world().CreateObject("Main Camera");
+        eye.SetTag("MainCamera");
+        eye.transform().SetPosition({0, 10, 0});
+        eye.transform().SetEulerAngles({90, 0, 0});
+        eye.AddComponent<engine::Camera>().backgroundColor = {0, 0, 1, 1};
+        engine::GameObject& floor =
+            MakeSolid(engine.world(), "Floor", nullptr, engine::PrimitiveType::Plane, {0, 0, 0},
+                      Vec3(3), {0.9f, 0.9f, 0.9f, 1});
+        floor.GetComponent<engine::MeshRenderer>()->material().unlit = true;
+        engine::GameObject& owner = engine.world().CreateObject("Owner");
+        AddBlobShadow(owner, 1.5f);
+        engine.Frame(1.0 / 60.0);
+        context.Finish();
+        const engine::Vec4 under = context.ReadPixel(kSize / 2, kSize / 2);
+        const engine::Vec4 beside = context.ReadPixel(kSize / 2 + 60, kSize / 2 + 60);
+        EXPECT_NEAR(beside.r, 0.9f, 0.03f) << "the floor fills the view";
+        EXPECT_LT(under.r, beside.r - 0.2f) << "the shadow darkens the floor under its owner";
+    }
 }
 
 }  // namespace

@@ -3,11 +3,31 @@
 #include <cmath>
 
 #include "platform/ui/rect_transform.h"
+#include "shell/ad_overlay.h"
+#include "shell/popups/progress_rules.h"
 
 namespace game::test {
 namespace {
 
-class EndGameTest : public PopupTest {};
+class EndGameTest : public PopupTest {
+  protected:
+    // Relaunches from a fresh record: the cases of one test share nothing.
+    void Relaunch(const std::function<void(GameSave&)>& prepare) {
+        if (running) running->SendApplicationQuit();
+        running.reset();
+        std::filesystem::remove_all(dataDir);
+        std::filesystem::create_directories(dataDir);
+        Launch(prepare);
+    }
+    // Runs frames until `done` holds, for at most `seconds`; whether it came to hold.
+    bool RunUntil(const std::function<bool()>& done, double seconds) {
+        for (int i = 0, n = static_cast<int>(seconds / kStep); i < n; ++i) {
+            if (done()) return true;
+            running->Frame(kStep);
+        }
+        return done();
+    }
+};
 
 TEST_F(EndGameTest, EachWayOutOfAGamePaysMarksAndAdvancesAsItShould) {
     struct Case {
@@ -41,7 +61,7 @@ TEST_F(EndGameTest, EachWayOutOfAGamePaysMarksAndAdvancesAsItShould) {
         {"five-fold reward", 0, win,
          [](EndGameTest& t) {
              t.endGame()->Btn_MultiReward();
-             t.Run(1.0);
+             t.Run(3.0);  // the ad, then the coins' flight and the roll
          },
          false, 3, 1, 6, 0, 1100, 10, 1, 1, kLevels[1]},
         {"skipped level", 0, loss,
@@ -53,11 +73,7 @@ TEST_F(EndGameTest, EachWayOutOfAGamePaysMarksAndAdvancesAsItShould) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        if (running) running->SendApplicationQuit();
-        running.reset();
-        std::filesystem::remove_all(dataDir);
-        std::filesystem::create_directories(dataDir);
-        Launch([&](GameSave& s) {
+        Relaunch([&](GameSave& s) {
             s.level = c.level;
             s.totalLevel = 5;
             s.dieCount_levelCur = 1;
@@ -249,6 +265,141 @@ TEST_F(EndGameTest, TheRewardFliesIntoTheGoldCounterWhichRollsUpAndAWinCelebrate
         EXPECT_EQ(TextOf(popup.txt_Gold), std::to_string(1250 + c.reward)) << "rolled up";
         EXPECT_EQ(popup.rect_Panel->anchoredPosition, (engine::Vec2{0, 0})) << "back in place";
         EXPECT_NEAR(popup.rect_Panel->transform().localScale().x, 1.0f, 1e-3f);
+    }
+}
+
+TEST_F(EndGameTest, TheFiveFoldRewardIsSavedAtOnceFliesIntoTheCounterAndThenLeadsOn) {
+    struct Case {
+        const char* what;
+        int level;
+        bool skipAds;     // the reward is paid the moment the button is pressed
+        double tapAfter;  // seconds after the popup opened
+        bool toWinAll;
+    };
+    const Case cases[] = {
+        // Paid before the win's own coins have even left: their landing must not roll the
+        // counter back below the new balance.
+        {"paid while the win's coins wait", 0, true, 0.1, false},
+        {"paid after the win's roll", 0, false, 2.0, false},
+        {"paid on the last level", 2, false, 2.0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        skipAds = c.skipAds;
+        Relaunch([&](GameSave& s) {
+            s.level = c.level;
+            s.gold = 1000;
+            s.starRate = 0;  // no rating popup on top
+            s.listWinMinigame = {3, 3, 0};
+        });
+        nav().ShowPopup_EndGame(true, false);
+        Popup_EndGame& popup = *endGame();
+        const int paid = 1000 + kMultiRewardEndGame * kGoldWin;
+        const std::string scene = running->activeSceneName();
+        Run(c.tapAfter);
+        popup.Btn_MultiReward();
+        ASSERT_TRUE(RunUntil([&] { return save().gold == paid; }, 2.0)) << "the ad paid";
+
+        EXPECT_EQ(Stored().gold, paid) << "saved the moment it was paid";
+        EXPECT_TRUE(popup.IsLeaving());
+        EXPECT_TRUE(Shows(endGame())) << "the popup stays for the flight";
+        EXPECT_GE(CoinsInFlight(popup),
+                  Popup_EndGame::CoinsFor((kMultiRewardEndGame - 1) * kGoldWin));
+        EXPECT_NE(TextOf(popup.txt_Gold), std::to_string(paid)) << "not before the coins land";
+
+        // Taps during the flight: no second reward, no way out before the flight ends.
+        popup.Btn_MultiReward();
+        popup.Btn_Home();
+        popup.OnBackKey();
+        Run(0.6);  // longer than a test ad
+        EXPECT_EQ(save().gold, paid);
+        EXPECT_EQ(Stored().gold, paid);
+        EXPECT_FALSE(AdOverlay::AdOnScreen(*running));
+        EXPECT_EQ(running->activeSceneName(), scene);
+
+        // The counter reaches the new balance while the popup still shows, and the popup
+        // leads on only then.
+        const auto left = [&] {
+            return c.toWinAll ? Shows(winAll()) : running->activeSceneName() != scene;
+        };
+        std::string shownLast;
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                if (left()) return true;
+                shownLast = TextOf(popup.txt_Gold);
+                return false;
+            },
+            3.0))
+            << "the popup leads on after the flight";
+        EXPECT_EQ(shownLast, std::to_string(paid)) << "the counter ended at the new balance";
+        if (!c.toWinAll) {  // (the win-all popup pays a bonus of its own)
+            EXPECT_EQ(running->activeSceneName(), kLevels[c.level + 1]);
+            EXPECT_EQ(save().gold, paid);
+        }
+        EXPECT_EQ(Events("ads_reward_complete").size(), c.skipAds ? 0u : 1u);
+    }
+}
+
+TEST_F(EndGameTest, AFiveFoldFlightCutShortStillLeadsOn) {
+    Relaunch([](GameSave& s) {
+        s.gold = 1000;
+        s.starRate = 0;
+    });
+    nav().ShowPopup_EndGame(true, false);
+    Popup_EndGame& popup = *endGame();
+    const int paid = 1000 + kMultiRewardEndGame * kGoldWin;
+    Run(2.0);
+    popup.Btn_MultiReward();
+    ASSERT_TRUE(RunUntil([&] { return save().gold == paid; }, 2.0));
+    ASSERT_GT(CoinsInFlight(popup), 0);
+    std::vector<engine::GameObject*> coins;  // gone before they land
+    for (engine::Transform* child : popup.transform().children()) {
+        if (child->gameObject().name() == "Icon_coin") coins.push_back(&child->gameObject());
+    }
+    for (engine::GameObject* coin : coins)
+        running->world().Destroy(*coin);
+    EXPECT_TRUE(RunUntil([&] { return running->activeSceneName() == kLevels[1]; }, 4.0))
+        << "the popup is never a dead end";
+    EXPECT_EQ(save().gold, paid);
+}
+
+TEST_F(EndGameTest, ADeclinedOrFailedFiveFoldAdPaysNothingAndThePopupStays) {
+    struct Case {
+        const char* what;
+        engine::RewardRule reward;
+        double fillRate;
+    };
+    const Case cases[] = {
+        {"closed before its end", engine::RewardRule::Never, 1.0},
+        {"no ad to show", engine::RewardRule::OnCompletion, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        settings.ads.reward = c.reward;
+        settings.ads.fillRate = c.fillRate;
+        Relaunch([](GameSave& s) {
+            s.gold = 1000;
+            s.starRate = 0;
+        });
+        nav().ShowPopup_EndGame(true, false);
+        Popup_EndGame& popup = *endGame();
+        const int paid = 1000 + kGoldWin;
+        Run(2.0);
+        popup.Btn_MultiReward();
+        Run(1.5);
+        EXPECT_EQ(save().gold, paid);
+        EXPECT_EQ(Stored().gold, paid);
+        EXPECT_EQ(TextOf(popup.txt_Gold), std::to_string(paid));
+        EXPECT_EQ(CoinsInFlight(popup), 0);
+        EXPECT_FALSE(popup.IsLeaving()) << "the player may still choose";
+        EXPECT_TRUE(Shows(endGame()));
+        EXPECT_EQ(running->activeSceneName(), kLevels[0]);
+        EXPECT_TRUE(Events("ads_reward_complete").empty());
+
+        popup.Btn_Next();
+        Run(1.5);
+        EXPECT_EQ(running->activeSceneName(), kLevels[1]) << "the other buttons still lead on";
+        EXPECT_EQ(save().gold, paid);
     }
 }
 

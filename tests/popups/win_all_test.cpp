@@ -121,7 +121,7 @@ TEST_F(WinAllTest, TheFiveFoldRewardOnTheLastLevelLeadsToTheSeasonEnd) {
     LaunchOnLastLevel();
     nav().ShowPopup_EndGame(true, false);
     endGame()->Btn_MultiReward();
-    Run(1.0);
+    Run(3.0);  // the ad, then the coins' flight and the roll
     ASSERT_TRUE(Shows(winAll()));
     EXPECT_EQ(save().gold, 1000 + 1990);
     EXPECT_EQ(save().level, 0);

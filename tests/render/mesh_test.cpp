@@ -67,23 +67,31 @@ TEST(MeshTest, PrimitiveTrianglesFaceOutward) {
 }
 
 TEST(MeshTest, RoundPrimitivesCarryCoarserLevelsForSmallSizes) {
-    for (PrimitiveType type : {PrimitiveType::Sphere, PrimitiveType::Capsule,
-                               PrimitiveType::Cylinder, PrimitiveType::Cone}) {
-        const auto fine = Mesh::Primitive(type);
-        const Mesh* mid = fine->lowDetail();
-        ASSERT_NE(mid, nullptr);
-        const Mesh* coarse = mid->lowDetail();
-        ASSERT_NE(coarse, nullptr);
-        EXPECT_EQ(coarse->lowDetail(), nullptr);
-        EXPECT_LT(mid->vertexCount(), fine->vertexCount());
-        EXPECT_LT(coarse->vertexCount(), mid->vertexCount());
-        ExpectVec(coarse->bounds().size(), fine->bounds().size(), 1e-3f, "same size");
-
-        const float step = Mesh::kLowDetailStep;
-        EXPECT_EQ(&fine->LevelForPixels(Mesh::kLowDetailPixels * 2), fine.get());
-        EXPECT_EQ(&fine->LevelForPixels(Mesh::kLowDetailPixels * 0.9f), mid);
-        EXPECT_EQ(&fine->LevelForPixels(Mesh::kLowDetailPixels / step * 0.9f), coarse);
-        EXPECT_EQ(&fine->LevelForPixels(1.0f), coarse);
+    // Spheres and capsules (every contestant's head and limbs) have a fourth, coarsest level
+    // for a few pixels on screen; cylinders and cones keep their eight sides there.
+    const struct {
+        PrimitiveType type;
+        int levels;
+    } cases[] = {{PrimitiveType::Sphere, 4},
+                 {PrimitiveType::Capsule, 4},
+                 {PrimitiveType::Cylinder, 3},
+                 {PrimitiveType::Cone, 3}};
+    for (const auto& c : cases) {
+        const auto fine = Mesh::Primitive(c.type);
+        std::vector<const Mesh*> levels{fine.get()};
+        while (levels.back()->lowDetail() != nullptr)
+            levels.push_back(levels.back()->lowDetail());
+        ASSERT_EQ(static_cast<int>(levels.size()), c.levels) << "primitive " << int(c.type);
+        float threshold = Mesh::kLowDetailPixels;
+        EXPECT_EQ(&fine->LevelForPixels(threshold * 2), fine.get());
+        for (std::size_t i = 1; i < levels.size(); ++i) {
+            EXPECT_LT(levels[i]->triangles().size(), levels[i - 1]->triangles().size())
+                << "primitive " << int(c.type) << " level " << i;
+            ExpectVec(levels[i]->bounds().size(), fine->bounds().size(), 1e-3f, "same size");
+            EXPECT_EQ(&fine->LevelForPixels(threshold * 0.9f), levels[i]) << "level " << i;
+            threshold /= Mesh::kLowDetailStep;
+        }
+        EXPECT_EQ(&fine->LevelForPixels(1.0f), levels.back());
     }
     const auto box = Mesh::Primitive(PrimitiveType::Box);
     EXPECT_EQ(&box->LevelForPixels(1.0f), box.get()) << "a box has nothing coarser";

@@ -18,8 +18,11 @@
 #include "platform/anim/animator.h"
 #include "platform/core/screen.h"
 #include "platform/render/camera.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/ui/rect_transform.h"
 #include "shell/home/home_layout.h"
 #include "shell/home/home_stage.h"
+#include "shell/skins/register_skins.h"
 
 namespace game::test {
 namespace {
@@ -91,6 +94,66 @@ TEST_F(RlglHomeSceneTest, CameraKeepsTheStagesViewOn16By9AndGlidesToTheSkinPoseA
     EXPECT_LT(glm::length(camera->transform().position() - homeView), 1e-3f);
     EXPECT_TRUE(HomeForm()->obj_BtnSkin->activeSelf());
     EXPECT_TRUE(HomeForm()->txt_PiggyBank->gameObject().activeInHierarchy());
+}
+
+// The lowest and highest screen rows the player's figure covers over `seconds` of its dance.
+struct Span {
+    float bottom = 1e9f, top = -1e9f;
+};
+
+TEST_F(RlglHomeSceneTest, TheSkinViewFramesTheWholeFigureBetweenTheCounterAndThePanel) {
+    struct Size {
+        int width, height;
+    };
+    // The reference screen, a taller and a wider one.
+    for (const Size size : {Size{540, 960}, Size{390, 844}, Size{600, 960}}) {
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+        engine::Screen::Set(size.width, size.height);
+        beforeUi = [](engine::Engine& e) {
+            RegisterSkinsPopup(e);
+            InstallHumanoidVisuals();  // the figure's meshes, to measure
+        };
+        LaunchToHome();
+        Form_Home& home = *HomeForm();
+        home.Btn_Skin();
+        Run(1.0);  // the glide
+        engine::GameObject* panel = running->world().Find("Panel");
+        ASSERT_NE(panel, nullptr);
+        ASSERT_TRUE(panel->activeInHierarchy());
+        ASSERT_TRUE(home.obj_Gold);
+        const float panelTop = panel->GetComponent<engine::RectTransform>()->GetWorldRect().y +
+                               panel->GetComponent<engine::RectTransform>()->GetWorldRect().height;
+        const float counterBottom =
+            home.obj_Gold->GetComponent<engine::RectTransform>()->GetWorldRect().y;
+        const engine::Camera& camera = *engine::Camera::main();
+        std::vector<engine::MeshRenderer*> parts;
+        home.myPlayerHome->GetComponentsInChildren(parts);
+        ASSERT_GT(parts.size(), 10u);
+        Span span;
+        for (int sample = 0; sample < 44; ++sample) {  // two loops of the dance
+            Run(0.05);
+            for (const engine::MeshRenderer* part : parts) {
+                if (part->materials().empty() || part->materials()[0].IsBlended()) continue;
+                const engine::Mat4& model = part->transform().localToWorldMatrix();
+                const engine::Bounds& b = part->mesh()->bounds();
+                for (int corner = 0; corner < 8; ++corner) {
+                    const Vec3 local =
+                        b.center + b.extents * Vec3(corner & 1 ? 1 : -1, corner & 2 ? 1 : -1,
+                                                    corner & 4 ? 1 : -1);
+                    const float y =
+                        camera.WorldToScreenPoint(Vec3(model * engine::Vec4(local, 1))).y;
+                    span.bottom = std::min(span.bottom, y);
+                    span.top = std::max(span.top, y);
+                }
+            }
+        }
+        EXPECT_LT(span.top, counterBottom) << "the hair stays below the gold counter";
+        EXPECT_GT(span.bottom, panelTop) << "the feet stay above the panel";
+        // And the figure is not lost in the middle: it fills most of the room between them.
+        EXPECT_GT(span.top - span.bottom, 0.6f * (counterBottom - panelTop));
+        TearDown();
+        SetUp();
+    }
 }
 
 TEST_F(RlglHomeSceneTest, TallScreenPullsTheCameraBackAlongItsView) {

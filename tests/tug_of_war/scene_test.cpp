@@ -5,6 +5,7 @@
 
 #include "tests/tug_of_war/tug_scene_fixture.h"
 
+#include "common/blob_shadow.h"
 #include "minigames/tug_of_war/tug_rules.h"
 #include "platform/audio/audio_source.h"
 #include "platform/ui/image.h"
@@ -220,6 +221,55 @@ TEST_F(TugSceneTest, RestartReloadsTheSceneFromItsStart) {
     EXPECT_FALSE(gm().isStartGame);
     EXPECT_EQ(gm().timeCountdown, tug::kTimeCountdown);
     EXPECT_FLOAT_EQ(match().AssemblyZ(), tug::kStartDistZ);
+}
+
+}  // namespace
+}  // namespace game::test
+
+namespace game::test {
+namespace {
+
+// The flag's shadow: a contact shadow, so it lies on a platform's top under the flag while the
+// flag is pulled over one, and there is none while the flag hangs high over the pit.
+TEST_F(TugSceneTest, TheFlagCastsAShadowOnAPlatformUnderItAndNoneOverThePit) {
+    Launch(Pilot::Person);
+    Run(0.2);
+    engine::GameObject& flag = *match().flag;
+    std::vector<BlobShadow*> shadows;
+    flag.GetComponentsInChildren<BlobShadow>(shadows, true);
+    ASSERT_EQ(shadows.size(), 1u);
+    const BlobShadow& shadow = *shadows[0];
+    const engine::Transform& platform = running->world().Find("MyPlatform")->transform();
+    const float platformTop = platform.position().y + 0.5f * platform.lossyScale().y;
+
+    struct Case {
+        const char* where;
+        float z;  // of the assembly, which carries the flag
+        bool cast;
+    };
+    const Case cases[] = {
+        {"over the pit's middle", 17.5f, false},
+        {"just inside the pit's near edge", 12.2f, false},
+        {"over the player's platform", 11.0f, true},
+        {"near the win line", 10.1f, true},
+        {"over the enemy's platform", 24.5f, true},
+        {"back over the pit", 20.0f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        engine::Transform& assembly = match().assembly->transform();
+        const engine::Vec3 at = assembly.position();
+        assembly.SetPosition({at.x, at.y, c.z});
+        Run(0.05);
+        EXPECT_EQ(shadow.gameObject().activeInHierarchy(), c.cast);
+        if (!c.cast) continue;
+        const engine::Vec3 disc = shadow.transform().position();
+        const engine::Vec3 above = flag.transform().position();
+        EXPECT_NEAR(disc.x, above.x, 0.05f);
+        EXPECT_NEAR(disc.z, above.z, 0.05f) << "under the flag";
+        EXPECT_NEAR(disc.y, platformTop, 0.03f) << "on the platform's top";
+        EXPECT_GT(shadow.transform().lossyScale().x, 0.0f);
+    }
 }
 
 }  // namespace
