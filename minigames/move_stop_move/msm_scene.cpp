@@ -1,6 +1,9 @@
 #include "minigames/move_stop_move/msm_scene.h"
 
+#include <cmath>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -88,23 +91,45 @@ engine::Text& Label(engine::World& world, const char* name, engine::Transform& p
                       .bold = true});
 }
 
-std::shared_ptr<engine::Texture> RingTexture(Vec4 color) {
-    constexpr int n = 128;
-    auto tex = std::make_shared<engine::Texture>(n, n, Vec4{0, 0, 0, 0});
-    for (int y = 0; y < n; ++y) {
-        for (int x = 0; x < n; ++x) {
-            const float dx = (static_cast<float>(x) + 0.5f) / n * 2.0f - 1.0f;
-            const float dy = (static_cast<float>(y) + 0.5f) / n * 2.0f - 1.0f;
-            const float r = std::sqrt(dx * dx + dy * dy);
-            Vec4 c{0, 0, 0, 0};
-            if (r <= 1.0f && r >= 0.93f)
-                c = color;
-            else if (r < 0.93f)
-                c = {color.r, color.g, color.b, color.a * 0.12f};
-            tex->SetPixel(x, y, c);
-        }
+// The range ring as a mesh, in the unit quad's plane (radius 0.5, facing -z): a faint filled
+// disc and a solid rim 7% of the radius wide, in vertex colours. Drawn as triangles it blends
+// only the disc's own pixels, with no texture fetch, and its rim stays sharp at any size.
+std::shared_ptr<engine::Mesh> RingMesh(Vec4 color) {
+    constexpr int kSegments = 64;
+    constexpr float kOuter = 0.5f, kInner = 0.5f * 0.93f;
+    const Vec4 fill{color.r, color.g, color.b, color.a * 0.12f};
+    std::vector<Vec3> positions;
+    std::vector<Vec4> colors;
+    std::vector<std::uint32_t> triangles;
+    const auto vertex = [&](float radius, float angle, Vec4 c) {
+        positions.push_back({radius * std::cos(angle), radius * std::sin(angle), 0.0f});
+        colors.push_back(c);
+        return static_cast<std::uint32_t>(positions.size() - 1);
+    };
+    // Clockwise seen from -z (the renderer's front faces wind clockwise).
+    const auto face = [&](std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+        const Vec3 n = glm::cross(positions[b] - positions[a], positions[c] - positions[a]);
+        if (n.z > 0.0f) std::swap(b, c);
+        triangles.insert(triangles.end(), {a, b, c});
+    };
+    const std::uint32_t centre = vertex(0.0f, 0.0f, fill);
+    for (int k = 0; k < kSegments; ++k) {
+        const float a0 = 2.0f * glm::pi<float>() * static_cast<float>(k) / kSegments;
+        const float a1 = 2.0f * glm::pi<float>() * static_cast<float>(k + 1) / kSegments;
+        face(centre, vertex(kInner, a0, fill), vertex(kInner, a1, fill));
+        const std::uint32_t i0 = vertex(kInner, a0, color), i1 = vertex(kInner, a1, color);
+        const std::uint32_t o0 = vertex(kOuter, a0, color), o1 = vertex(kOuter, a1, color);
+        face(i0, o0, o1);
+        face(i0, o1, i1);
     }
-    return tex;
+    const std::vector<Vec3> normals(positions.size(), Vec3{0, 0, -1});
+    auto mesh = std::make_shared<engine::Mesh>();
+    mesh->SetVertices(positions);
+    mesh->SetNormals(normals);
+    mesh->SetColors(colors);
+    mesh->SetTriangles(triangles);
+    mesh->RecalculateBounds();
+    return mesh;
 }
 
 void BuildArena(engine::World& world, const MsmSettings& s) {
@@ -260,14 +285,13 @@ Move_PlayerController& BuildPlayer(engine::World& world, const MsmSettings& s) {
     engine::GameObject& ring = world.CreateObject("Cycle", &root.transform());
     engine::Material ringLook;
     ringLook.color = kWhite;
-    ringLook.texture = RingTexture(s.ringColor);
     ringLook.unlit = true;
     ringLook.transparent = true;
     engine::GameObject& disc = world.CreateObject("Disc", &ring.transform());
     disc.transform().SetLocalPosition({0, 0.03f, 0});
     disc.transform().SetLocalEulerAngles({90, 0, 0});
     disc.transform().SetLocalScale(Vec3{2.0f / 0.75f, 2.0f / 0.75f, 1});
-    disc.AddComponent<engine::MeshRenderer>(engine::Mesh::Primitive(PrimitiveType::Quad), ringLook);
+    disc.AddComponent<engine::MeshRenderer>(RingMesh(s.ringColor), ringLook);
     const float rs = 0.75f * s.playerRange;
     ring.transform().SetLocalScale({rs, rs, rs});
     p.Cycle = engine::Ref<engine::GameObject>(ring);

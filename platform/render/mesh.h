@@ -56,7 +56,7 @@ class Mesh {
     // must keep the same submeshes.
     void SetLowDetail(std::shared_ptr<const Mesh> coarse) { lowDetail_ = std::move(coarse); }
     const Mesh* lowDetail() const { return lowDetail_.get(); }
-    static constexpr float kLowDetailPixels = 90.0f;
+    static constexpr float kLowDetailPixels = 135.0f;
     static constexpr float kLowDetailStep = 3.0f;
     // The level to draw when the bounding sphere spans `pixels` of screen height.
     const Mesh& LevelForPixels(float pixels) const;
