@@ -313,24 +313,10 @@ G8_Guillotine& BuildGuillotine(engine::World& world, const TugSettings& s) {
 
 // --- the head-up form ------------------------------------------------------------------------
 
+// The red/green edge glow, hidden until the light changes: the UI kit's screen-edge frame.
 engine::GameObject& Frame(engine::World& world, engine::Transform& parent, const char* name,
                           Vec4 color, float thickness) {
-    engine::RectTransform& frame = ui::CreateElement(world, name, parent);
-    frame.Stretch();
-    struct Edge {
-        Vec2 anchorMin, anchorMax, size;
-    };
-    const Edge edges[] = {{{0, 0}, {1, 0}, {0, thickness}},
-                          {{0, 1}, {1, 1}, {0, thickness}},
-                          {{0, 0}, {0, 1}, {thickness, 0}},
-                          {{1, 0}, {1, 1}, {thickness, 0}}};
-    for (const Edge& e : edges) {
-        engine::Image& bar =
-            ui::CreateImage(world, "Edge", frame.transform(), {0, 0}, {0, 0}, color);
-        bar.raycastTarget = false;
-        RectOf(bar).SetAnchors(e.anchorMin, e.anchorMax);
-        RectOf(bar).sizeDelta = e.size;
-    }
+    engine::RectTransform& frame = MakeScreenEdgeFrame(world, parent, name, thickness, color);
     frame.gameObject().SetActive(false);
     return frame.gameObject();
 }

@@ -19,6 +19,7 @@
 #include "platform/render/gl_sprite_batch.h"
 #include "platform/render/gpu_context.h"
 #include "platform/render/light.h"
+#include "platform/render/mesh_instances.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particles.h"
 #include "platform/render/render_shaders.h"
@@ -28,8 +29,7 @@
 namespace engine {
 namespace {
 
-constexpr int kInstanceFloats = 24;  // model 16, colour 4, emission 3 + unlit flag
-constexpr GLuint kFirstInstanceAttribute = 4;
+constexpr int kInstanceFloats = mesh_instances::kFloats;
 
 struct DrawItem {
     const Mesh* mesh;
@@ -93,13 +93,6 @@ struct Renderer::Impl {
     bool painting = false;
     bool paintersDirty = false;
 
-    void WriteInstance(const Mat4& model, Vec4 color, Vec4 emission) {
-        const float* m = glm::value_ptr(model);
-        instances.insert(instances.end(), m, m + 16);
-        instances.insert(instances.end(), {color.r, color.g, color.b, color.a});
-        instances.insert(instances.end(), {emission.r, emission.g, emission.b, emission.a});
-    }
-
     // Groups consecutive items that share mesh, range, texture and stencil into instanced
     // batches; `look` gives each item's instance colour and emission.
     template <typename Look>
@@ -112,7 +105,7 @@ struct Renderer::Impl {
                                item.stencil});
             }
             const auto [color, emission] = look(item);
-            WriteInstance(item.model, color, emission);
+            mesh_instances::Append(instances, item.model, color, emission);
             ++out.back().count;
         }
     }
@@ -140,15 +133,7 @@ struct Renderer::Impl {
             }
             if (!b.mesh->Bind()) continue;
             glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-            const GLsizei stride = kInstanceFloats * sizeof(float);
-            const std::size_t base = static_cast<std::size_t>(b.firstInstance) * stride;
-            for (GLuint a = 0; a < 6; ++a) {
-                const GLuint location = kFirstInstanceAttribute + a;
-                glEnableVertexAttribArray(location);
-                glVertexAttribPointer(location, 4, GL_FLOAT, GL_FALSE, stride,
-                                      reinterpret_cast<const void*>(base + a * 4 * sizeof(float)));
-                glVertexAttribDivisor(location, 1);
-            }
+            mesh_instances::BindAttributes(static_cast<std::size_t>(b.firstInstance));
             if (b.texture) b.texture->Bind();
             if (stencilMarks && (b.stencil != 0) != stencilOn) {
                 stencilOn = b.stencil != 0;

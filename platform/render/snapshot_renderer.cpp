@@ -12,6 +12,7 @@
 #include "platform/core/log.h"
 #include "platform/render/gl_program.h"
 #include "platform/render/gpu_context.h"
+#include "platform/render/mesh_instances.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_shaders.h"
 #include "platform/render/renderer.h"
@@ -22,9 +23,6 @@ namespace {
 
 // The mesh shader's per-instance attributes: the model matrix's four columns, the colour and
 // the emission (with the unlit flag), four floats each.
-constexpr GLuint kFirstInstanceAttribute = 4;
-constexpr GLuint kInstanceAttributes = 6;
-constexpr int kInstanceFloats = 4 * kInstanceAttributes;
 // Drawn pixels a picture's pixel averages, along each side (a linear fetch averages two).
 constexpr int kSupersample = 2;
 
@@ -233,13 +231,9 @@ std::shared_ptr<const Texture> SnapshotRenderer::Draw(
     instances.clear();
     for (const std::vector<Item>* list : {&opaque, &blended}) {
         for (const Item& item : *list) {
-            const float* m = glm::value_ptr(item.model);
             const Material& material = *item.material;
-            instances.insert(instances.end(), m, m + 16);
-            instances.insert(instances.end(), {material.color.r, material.color.g, material.color.b,
-                                               material.color.a});
-            instances.insert(instances.end(), {material.emission.r, material.emission.g,
-                                               material.emission.b, material.unlit ? 1.0f : 0.0f});
+            mesh_instances::Append(instances, item.model, material.color,
+                                   Vec4(Vec3(material.emission), material.unlit ? 1.0f : 0.0f));
         }
     }
     if (instanceBuffer_ == 0) glGenBuffers(1, &instanceBuffer_);
@@ -277,19 +271,12 @@ std::shared_ptr<const Texture> SnapshotRenderer::Draw(
     const auto drawAll = [&](const std::vector<Item>& items) {
         for (const Item& item : items) {
             const Material& m = *item.material;
-            const std::size_t base = instance++ * kInstanceFloats * sizeof(float);
+            const std::size_t first = instance++;
             programs_->mesh[m.texture ? 1 : 0]->Use();
             if (!item.mesh->Bind()) continue;
             if (m.texture) m.texture->Bind();
             glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-            for (GLuint a = 0; a < kInstanceAttributes; ++a) {
-                const GLuint location = kFirstInstanceAttribute + a;
-                glEnableVertexAttribArray(location);
-                glVertexAttribPointer(location, 4, GL_FLOAT, GL_FALSE,
-                                      kInstanceFloats * sizeof(float),
-                                      reinterpret_cast<const void*>(base + a * 4 * sizeof(float)));
-                glVertexAttribDivisor(location, 1);
-            }
+            mesh_instances::BindAttributes(first);
             glDrawElementsInstanced(
                 GL_TRIANGLES, static_cast<GLsizei>(item.range.count), GL_UNSIGNED_INT,
                 reinterpret_cast<const void*>(static_cast<std::uintptr_t>(item.range.first) * 4),
