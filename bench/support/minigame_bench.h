@@ -6,12 +6,14 @@
 // BootMiniGameBench boots it. FrameMeter: times the measured frames, the CPU time they take in
 // every thread of the process (the driver's raster threads too: the work done, which a loaded
 // machine disturbs far less than the wall time), and counts their heap allocations.
+// SD_BENCH_PNG=FILE writes the last measured frame of a drawing case as a PNG.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <memory>
@@ -110,6 +112,7 @@ class FrameMeter {
         const auto start = std::chrono::steady_clock::now();
         engine.Frame(frame);
         if (context != nullptr) context->Finish();
+        context_ = context;
         const auto end = std::chrono::steady_clock::now();
         cpuTotal_ += ProcessCpuMicros() - cpuStart;
         if (const auto* renderer = engine.Get<engine::Renderer>()) {
@@ -154,6 +157,10 @@ class FrameMeter {
                 static_cast<double>(trianglesTotal_) / static_cast<double>(frames_);
         }
         state.counters["allocs_per_frame"] = AllocationsPerFrame();
+        // SD_BENCH_PNG=FILE keeps the last measured frame as a picture, to see what was timed.
+        if (const char* png = std::getenv("SD_BENCH_PNG"); png != nullptr && context_ != nullptr) {
+            context_->WritePng(png);
+        }
     }
 
   private:
@@ -169,6 +176,7 @@ class FrameMeter {
     std::uint64_t frames_ = 0;
     std::uint64_t allocationsTotal_ = 0;
     double cpuTotal_ = 0.0;
+    const engine::OffscreenContext* context_ = nullptr;  // of the last drawn frame
     std::uint64_t trianglesTotal_ = 0;
 };
 

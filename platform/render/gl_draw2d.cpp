@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/render/light.h"
+
 namespace engine {
 namespace {
 
@@ -34,6 +36,8 @@ void GlDraw2D::Begin(const Rect& viewport, int logicalWidth, int logicalHeight,
     logicalWidth_ = float(logicalWidth);
     logicalHeight_ = float(logicalHeight);
     coversScreen_ = false;
+    stageKeep_ = 1.0f;
+    occluders_.Clear(float(logicalWidth) * float(logicalHeight));
     clips_.clear();
     batch_.Begin();
 }
@@ -56,16 +60,31 @@ void GlDraw2D::UseTexture(const Texture* texture, bool opaque) {
     batch_.SetState(t, !opaque, x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
 }
 
+Rect GlDraw2D::Shown(const Rect& r) const {
+    return clips_.empty() ? r : Intersect(clips_.back(), r);
+}
+
+bool GlDraw2D::CoversScreen(const Rect& r) const {
+    const Rect shown = Shown(r);
+    return shown.x <= 0 && shown.y <= 0 && shown.x + shown.width >= logicalWidth_ &&
+           shown.y + shown.height >= logicalHeight_;
+}
+
 void GlDraw2D::Quad(const Rect& r, Vec4 color, const Texture* texture, Rect uv) {
     if (r.width <= 0 || r.height <= 0 || color.a <= 0.0f) return;
     const bool opaque = Opaque(texture, color);
-    if (opaque) {
-        const Rect shown = clips_.empty() ? r : Intersect(clips_.back(), r);
-        if (shown.x <= 0 && shown.y <= 0 && shown.x + shown.width >= logicalWidth_ &&
-            shown.y + shown.height >= logicalHeight_) {
-            batch_.DiscardSoFar();  // all of it is under this rectangle
-            coversScreen_ = true;
-        }
+    if (opaque && CoversScreen(r)) {
+        batch_.DiscardSoFar();  // all of it is under this rectangle
+        coversScreen_ = true;
+    }
+    if (opaque) occluders_.Add(Shown(r));
+    const bool blackBackdrop =
+        !opaque && texture == nullptr && color.r <= 0.0f && color.g <= 0.0f && color.b <= 0.0f;
+    if (blackBackdrop && RenderSettings::foldBackdrops && CoversScreen(r)) {
+        const float keep = 1.0f - color.a;
+        batch_.Darken(keep);
+        stageKeep_ *= keep;
+        return;
     }
     UseTexture(texture, opaque);
     const float u0 = uv.x, v0 = uv.y, u1 = uv.x + uv.width, v1 = uv.y + uv.height;
@@ -74,10 +93,40 @@ void GlDraw2D::Quad(const Rect& r, Vec4 color, const Texture* texture, Rect uv) 
                    Vertex(r.x, r.y + r.height, u0, v1, color));
 }
 
+// Opaque triangles often come in pairs that make a rectangle (a panel's middle, a bar): two
+// halves of a box, each on three of its corners, split along one diagonal.
+void GlDraw2D::FindOccluders(std::span<const Vec2> positions) {
+    for (std::size_t i = 0; i + 6 <= positions.size(); i += 6) {
+        const std::span<const Vec2> pair = positions.subspan(i, 6);
+        Vec2 lo = pair[0], hi = pair[0];
+        for (const Vec2& p : pair) {
+            lo = glm::min(lo, p);
+            hi = glm::max(hi, p);
+        }
+        // Each corner of the box as a bit: x at the right, y at the top.
+        int left[2] = {0b1111, 0b1111};  // corners a triangle does not use
+        bool corners = true;
+        for (std::size_t k = 0; k < 6 && corners; ++k) {
+            const Vec2 p = pair[k];
+            const bool right = p.x == hi.x, top = p.y == hi.y;
+            corners = (right || p.x == lo.x) && (top || p.y == lo.y);
+            left[k / 3] &= ~(1 << (int(right) + 2 * int(top)));
+        }
+        // Each triangle on three distinct corners, and the one each leaves out opposite.
+        const auto single = [](int bits) { return bits != 0 && (bits & (bits - 1)) == 0; };
+        const int both = left[0] | left[1];
+        if (corners && single(left[0]) && single(left[1]) && (both == 0b1001 || both == 0b0110)) {
+            occluders_.Add(Shown({lo.x, lo.y, hi.x - lo.x, hi.y - lo.y}));
+        }
+    }
+}
+
 void GlDraw2D::Triangles(std::span<const Vec2> positions, std::span<const Vec2> uvs, Vec4 color,
                          const Texture* texture) {
     if (color.a <= 0.0f) return;
-    UseTexture(texture, Opaque(texture, color));
+    const bool opaque = Opaque(texture, color);
+    if (opaque) FindOccluders(positions);
+    UseTexture(texture, opaque);
     const std::size_t n = positions.size() - positions.size() % 3;
     const bool haveUVs = uvs.size() >= n;
     for (std::size_t i = 0; i < n; ++i) {
@@ -93,6 +142,7 @@ void GlDraw2D::ColoredTriangles(std::span<const Vec2> positions, std::span<const
     if (count == 0) return;
     const bool opaque = std::all_of(colors.begin(), colors.begin() + count,
                                     [texture](Vec4 c) { return Opaque(texture, c); });
+    if (opaque) FindOccluders(positions.first(count));
     UseTexture(texture, opaque);
     const bool haveUVs = uvs.size() >= count;
     for (std::size_t i = 0; i < count; ++i) {

@@ -4,11 +4,20 @@
 // atlas) and is drawn at the end; clips become scissor rectangles. Untextured shapes in an
 // opaque colour are drawn without blending, and an opaque rectangle over the whole screen drops
 // what was painted before it (and tells the renderer the 3D stage is hidden this frame).
+//
+// A translucent black rectangle over the whole screen (a popup's backdrop) is not drawn: the
+// colours painted before it are darkened by its alpha, and so is the 3D stage (stageDim()),
+// which makes the same picture without blending a full screen of pixels. Blending is linear
+// in the colours, so darkening what is blended, and what it is blended over, darkens the sum.
+//
+// The largest opaque, untextured rectangles painted are kept (occluders()): the renderer leaves
+// out 3D objects wholly behind one.
 
 #include <vector>
 
 #include "platform/render/draw2d.h"
 #include "platform/render/gl_sprite_batch.h"
+#include "platform/render/overlay_occluders.h"
 #include "platform/render/text_layout.h"
 
 namespace engine {
@@ -22,6 +31,9 @@ class GlDraw2D : public Draw2D {
     int drawCalls() const { return batch_.drawCalls(); }
     // Whether something painted since Begin hides the whole screen.
     bool coversScreen() const { return coversScreen_; }
+    // How much of the 3D stage's colour the backdrops painted since Begin take away (0: none).
+    float stageDim() const { return 1.0f - stageKeep_; }
+    const OverlayOccluders& occluders() const { return occluders_; }
 
     void Quad(const Rect& rect, Vec4 color, const Texture* texture = nullptr,
               Rect uv = {0, 0, 1, 1}) override;
@@ -36,6 +48,9 @@ class GlDraw2D : public Draw2D {
 
   private:
     void UseTexture(const Texture* texture, bool opaque);
+    bool CoversScreen(const Rect& r) const;
+    Rect Shown(const Rect& r) const;
+    void FindOccluders(std::span<const Vec2> positions);
 
     GlSpriteBatch batch_;
     std::vector<Rect> clips_;  // logical pixels, already intersected
@@ -44,6 +59,8 @@ class GlDraw2D : public Draw2D {
     float scaleX_ = 1.0f, scaleY_ = 1.0f;
     float logicalWidth_ = 0, logicalHeight_ = 0;
     bool coversScreen_ = false;
+    float stageKeep_ = 1.0f;
+    OverlayOccluders occluders_;
     const Texture* white_ = nullptr;
 };
 

@@ -35,6 +35,14 @@ void GlSpriteBatch::DiscardSoFar() {
     open_.first = 0;
 }
 
+void GlSpriteBatch::Darken(float keep) {
+    for (SpriteVertex& v : vertices_) {
+        v.color.r *= keep;
+        v.color.g *= keep;
+        v.color.b *= keep;
+    }
+}
+
 void GlSpriteBatch::AddQuad(const SpriteVertex& a, const SpriteVertex& b, const SpriteVertex& c,
                             const SpriteVertex& d) {
     vertices_.push_back(a);

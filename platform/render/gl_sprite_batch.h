@@ -28,13 +28,16 @@ class GlSpriteBatch {
 
     void Begin();
     // Later vertices use this texture, blending and scissor (framebuffer pixels; width < 0:
-    // none). Opaque triangles are drawn with blending off: the rasteriser then neither reads
-    // the picture under them nor, where one covers a whole tile, draws what was under it.
+    // none). Opaque triangles are drawn with blending off: the rasteriser then does not read
+    // the picture under them.
     void SetState(const Texture* texture, bool blend = true, int scissorX = 0, int scissorY = 0,
                   int scissorW = -1, int scissorH = -1);
     // Forgets everything added so far (something opaque is about to cover all of it); the
     // state set last stays.
     void DiscardSoFar();
+    // Scales the colour (not the alpha) of everything added so far by `keep`: what a black
+    // layer of alpha 1 - keep laid over it would make of it.
+    void Darken(float keep);
     void Add(const SpriteVertex& v) { vertices_.push_back(v); }
     // Two triangles: corners in order bottom-left, bottom-right, top-right, top-left.
     void AddQuad(const SpriteVertex& a, const SpriteVertex& b, const SpriteVertex& c,

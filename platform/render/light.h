@@ -31,6 +31,9 @@ struct RenderSettings {
     static inline Vec4 ambientLight{0.42f, 0.44f, 0.50f, 1.0f};
     // Used when the scene has no DirectionalLight.
     static inline Vec3 defaultLightDirection{0.3f, -0.8f, 0.5f};
+    // A black backdrop over the whole screen darkens what is under it instead of being blended
+    // over it (gl_draw2d.h): the same picture for a fraction of the cost. Off only to compare.
+    static inline bool foldBackdrops = true;
 };
 
 }  // namespace engine

@@ -9,6 +9,11 @@ namespace engine::shaders {
 // little Blinn specular): software rasterisers are fill-bound, and our low-poly look does not
 // need per-pixel light. Compiled twice, with and without TEXTURED, so untextured surfaces
 // skip the texture fetch.
+//
+// uDim, in every program: the share of the colour a popup's black backdrop takes away. The
+// overlay folds such a backdrop into what lies under it (gl_draw2d.h) instead of blending a
+// full screen of black; darkening each colour before it is blended gives the same picture,
+// since blending is linear. Scaled per vertex: no cost per pixel. 0 leaves colours as they are.
 inline constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -25,6 +30,7 @@ uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec3 uCameraPosition;
+uniform float uDim;
 out vec4 vColor;
 #ifdef TEXTURED
 out vec2 vUV;
@@ -54,12 +60,14 @@ void main() {
         vColor = vec4(base.rgb * (uAmbient + uLightColor * diffuse), base.a);
         add = uLightColor * specular + iEmission.rgb;
     }
+    float keep = 1.0 - uDim;
 #ifdef TEXTURED
     vUV = aUV;
-    vAdd = add;
+    vColor.rgb *= keep;
+    vAdd = add * keep;
 #else
     // Untextured: the sum is made here, so each pixel interpolates one colour, not two.
-    vColor.rgb += add;
+    vColor.rgb = (vColor.rgb + add) * keep;
 #endif
     gl_Position = uViewProjection * world;
 }
@@ -98,6 +106,7 @@ layout(location = 9) in vec4 iEmission;
 uniform mat4 uViewProjection;
 uniform vec3 uCameraPosition;
 uniform float uWorldPerPixelAtUnitDistance;
+uniform float uDim;
 out vec4 vColor;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
@@ -106,7 +115,7 @@ void main() {
     if (dot(out_, out_) < 1e-8) out_ = mat3(model) * aNormal;
     float distance = length(world.xyz - uCameraPosition);
     world.xyz += normalize(out_) * iEmission.x * uWorldPerPixelAtUnitDistance * distance;
-    vColor = iColor;
+    vColor = vec4(iColor.rgb * (1.0 - uDim), iColor.a);
     gl_Position = uViewProjection * world;
 }
 )";
@@ -124,11 +133,12 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUV;
 layout(location = 2) in vec4 aColor;
 uniform mat4 uMatrix;
+uniform float uDim;
 out vec2 vUV;
 out vec4 vColor;
 void main() {
     vUV = aUV;
-    vColor = aColor;
+    vColor = vec4(aColor.rgb * (1.0 - uDim), aColor.a);
     gl_Position = uMatrix * vec4(aPosition, 1.0);
 }
 )";

@@ -21,6 +21,8 @@
 #include "platform/render/light.h"
 #include "platform/render/mesh_instances.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/mesh_uniforms.h"
+#include "platform/render/overlay_occluders.h"
 #include "platform/render/particles.h"
 #include "platform/render/render_shaders.h"
 #include "platform/render/text3d.h"
@@ -56,20 +58,32 @@ bool SameBatch(const DrawItem& a, const InstanceBatch& b) {
            a.texture == b.texture && a.stencil == b.stencil;
 }
 
+// Where a sphere (centre in camera space, +z forward, wholly in front of the camera) can land
+// on screen, in logical pixels: the box round the sphere projected, whose extremes lie at its
+// corners.
+Rect ScreenBoundsOfSphere(Vec3 centre, float radius, Vec2 halfScreen, float pixelsPerUnit) {
+    const float nearZ = centre.z - radius, farZ = centre.z + radius;
+    const auto span = [&](float c) {
+        const float a = (c - radius) / nearZ, b = (c - radius) / farZ;
+        const float d = (c + radius) / nearZ, e = (c + radius) / farZ;
+        return Vec2(std::min({a, b, d, e}), std::max({a, b, d, e})) * pixelsPerUnit;
+    };
+    const Vec2 x = span(centre.x) + halfScreen.x, y = span(centre.y) + halfScreen.y;
+    return {x.x, y.x, x.y - x.x, y.y - y.x};
+}
+
 }  // namespace
 
 struct Renderer::Impl {
     // Mesh programs without and with a texture (untextured surfaces skip the fetch).
     GlProgram meshPrograms[2];
     GlProgram outlineProgram, spriteProgram;
-    struct MeshUniforms {
-        int viewProjection, texture, lightDirection, lightColor, ambient, camera;
-    } meshU[2]{};
+    MeshUniforms meshU[2];
     struct {
-        int viewProjection, camera, worldPerPixel;
+        int viewProjection, camera, worldPerPixel, dim;
     } outlineU{};
     struct {
-        int matrix, texture;
+        int matrix, texture, dim;
     } spriteU{};
     std::shared_ptr<Texture> white;
     std::shared_ptr<Texture> particleDot;
@@ -191,16 +205,13 @@ bool Renderer::PrepareGpu() {
         Log::Error("render: the GL programs did not build; the renderer will draw nothing");
         return false;
     }
-    for (int i = 0; i < 2; ++i) {
-        const GlProgram& p = r.meshPrograms[i];
-        r.meshU[i] = {p.Uniform("uViewProjection"), p.Uniform("uTexture"),
-                      p.Uniform("uLightDirection"), p.Uniform("uLightColor"),
-                      p.Uniform("uAmbient"),        p.Uniform("uCameraPosition")};
-    }
-    r.outlineU = {r.outlineProgram.Uniform("uViewProjection"),
-                  r.outlineProgram.Uniform("uCameraPosition"),
-                  r.outlineProgram.Uniform("uWorldPerPixelAtUnitDistance")};
-    r.spriteU = {r.spriteProgram.Uniform("uMatrix"), r.spriteProgram.Uniform("uTexture")};
+    for (int i = 0; i < 2; ++i)
+        r.meshU[i] = MeshUniforms::Of(r.meshPrograms[i]);
+    r.outlineU = {
+        r.outlineProgram.Uniform("uViewProjection"), r.outlineProgram.Uniform("uCameraPosition"),
+        r.outlineProgram.Uniform("uWorldPerPixelAtUnitDistance"), r.outlineProgram.Uniform("uDim")};
+    r.spriteU = {r.spriteProgram.Uniform("uMatrix"), r.spriteProgram.Uniform("uTexture"),
+                 r.spriteProgram.Uniform("uDim")};
     glGenBuffers(1, &r.instanceBuffer);
     return true;
 }
@@ -261,14 +272,9 @@ void Renderer::Render() {
     }
     glViewport(vx, vy, vw, vh);
     Camera* camera = Camera::main();
-    const Vec4 background = camera ? camera->backgroundColor : Vec4(0, 0, 0, 1);
-    glClearColor(background.r, background.g, background.b, background.a);
-    glClearStencil(0);
-    glClearDepthf(1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    glDisable(GL_SCISSOR_TEST);
 
-    // The overlay is painted (collected) first: a screen it hides completely skips the stage.
+    // The overlay is painted (collected) first: a screen it hides completely skips the stage,
+    // and a backdrop over the whole stage darkens the stage's colours instead of being drawn.
     const int logicalW = Screen::width(), logicalH = Screen::height();
     r.draw2d.Begin(vp, logicalW, logicalH, r.white.get());
     if (r.paintersDirty) {
@@ -289,6 +295,16 @@ void Renderer::Render() {
         r.pendingPainters.clear();
         r.paintersDirty = true;
     }
+    const float dim = r.draw2d.stageDim();
+    stats_.stageDim = dim;
+    const Vec4 background = camera ? camera->backgroundColor : Vec4(0, 0, 0, 1);
+    glClearColor(background.r * (1 - dim), background.g * (1 - dim), background.b * (1 - dim),
+                 background.a);
+    glClearStencil(0);
+    glClearDepthf(1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+
     if (camera && camera->isActiveAndEnabled() && !r.draw2d.coversScreen()) {
         const Mat4 viewProjection = camera->ProjectionMatrix() * camera->ViewMatrix();
         const Vec3 eye = camera->transform().position();
@@ -302,6 +318,8 @@ void Renderer::Render() {
                               std::atan(tanHalfHeight));
         const Vec2 sideCos(std::cos(halfAngles.x), std::cos(halfAngles.y));
         const Vec2 sideSin(std::sin(halfAngles.x), std::sin(halfAngles.y));
+        const OverlayOccluders& occluders = r.draw2d.occluders();
+        const Vec2 halfScreen(float(logicalW) * 0.5f, float(logicalH) * 0.5f);
 
         // --- collect
         r.opaque.clear();
@@ -324,6 +342,13 @@ void Renderer::Render() {
             const Vec3 local = inverseCameraRotation * (center - eye);
             if (std::abs(local.x) * sideCos.x - local.z * sideSin.x > radius ||
                 std::abs(local.y) * sideCos.y - local.z * sideSin.y > radius) {
+                continue;
+            }
+            // Wholly behind an opaque part of the overlay: nothing of it would show.
+            if (!occluders.empty() && local.z - radius > camera->nearClipPlane &&
+                occluders.Hides(
+                    ScreenBoundsOfSphere(local, radius, halfScreen, pixelsPerUnitAtUnitDistance))) {
+                ++stats_.hiddenByOverlay;
                 continue;
             }
             // Small on screen: a coarser version looks the same and costs a fraction.
@@ -416,7 +441,7 @@ void Renderer::Render() {
         const bool outlines = !r.outlineBatches.empty();
         glDisable(GL_STENCIL_TEST);
         for (int i = 0; i < 2; ++i) {
-            const Impl::MeshUniforms& u = r.meshU[i];
+            const MeshUniforms& u = r.meshU[i];
             r.meshPrograms[i].Use();
             glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
             glUniform3fv(u.lightDirection, 1, glm::value_ptr(lightDirection));
@@ -424,6 +449,7 @@ void Renderer::Render() {
             glUniform3fv(u.ambient, 1, glm::value_ptr(ambient));
             glUniform3fv(u.camera, 1, glm::value_ptr(eye));
             glUniform1i(u.texture, 0);
+            glUniform1f(u.dim, dim);
         }
         glActiveTexture(GL_TEXTURE0);
         r.DrawBatches(r.opaqueBatches, true, outlines, stats_);
@@ -440,6 +466,7 @@ void Renderer::Render() {
             const float worldPerPixel = 2.0f * std::tan(glm::radians(camera->fieldOfView) * 0.5f) /
                                         float(std::max(1, Screen::height()));
             glUniform1f(r.outlineU.worldPerPixel, worldPerPixel);
+            glUniform1f(r.outlineU.dim, dim);
             glEnable(GL_STENCIL_TEST);
             glStencilFunc(GL_NOTEQUAL, 1, 0xFF);
             glStencilMask(0x00);
@@ -505,6 +532,7 @@ void Renderer::Render() {
         if (r.worldSprites.vertexCount() > 0) {
             r.spriteProgram.Use();
             glUniformMatrix4fv(r.spriteU.matrix, 1, GL_FALSE, glm::value_ptr(viewProjection));
+            glUniform1f(r.spriteU.dim, dim);
             glDisable(GL_CULL_FACE);
             glEnable(GL_BLEND);
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
@@ -529,6 +557,7 @@ void Renderer::Render() {
     r.spriteProgram.Use();
     const Mat4 ortho = glm::ortho(0.0f, float(logicalW), 0.0f, float(logicalH), -1.0f, 1.0f);
     glUniformMatrix4fv(r.spriteU.matrix, 1, GL_FALSE, glm::value_ptr(ortho));
+    glUniform1f(r.spriteU.dim, 0.0f);  // the overlay's colours are darkened as painted
     r.draw2d.Flush(r.spriteU.texture);
     stats_.overlayDrawCalls = r.draw2d.drawCalls();
     stats_.drawCalls += stats_.overlayDrawCalls;

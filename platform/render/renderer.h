@@ -34,7 +34,9 @@ struct RenderStats {
     int meshInstances = 0;
     int particles = 0;
     int overlayDrawCalls = 0;
-    int triangles = 0;  // mesh triangles submitted (instances counted), before culling
+    int triangles = 0;        // mesh triangles submitted (instances counted), before culling
+    float stageDim = 0;       // the share of the stage's colour the overlay's backdrops took away
+    int hiddenByOverlay = 0;  // meshes left out: wholly behind an opaque part of the overlay
 };
 
 class Renderer : public Subsystem {

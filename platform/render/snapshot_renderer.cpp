@@ -14,6 +14,7 @@
 #include "platform/render/gpu_context.h"
 #include "platform/render/mesh_instances.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/mesh_uniforms.h"
 #include "platform/render/render_shaders.h"
 #include "platform/render/renderer.h"
 #include "platform/render/texture.h"
@@ -74,10 +75,8 @@ struct SnapshotRenderer::Programs {
     GlProgram own[3];
     const GlProgram* mesh[2] = {nullptr, nullptr};
     const GlProgram* sprite = nullptr;
-    struct Uniforms {
-        int viewProjection, texture, lightDirection, lightColor, ambient, camera;
-    } u[2]{};
-    int spriteMatrix = -1, spriteTexture = -1;
+    MeshUniforms u[2];
+    int spriteMatrix = -1, spriteTexture = -1, spriteDim = -1;
 };
 
 SnapshotRenderer::SnapshotRenderer(const Renderer* share)
@@ -103,14 +102,11 @@ SnapshotRenderer::SnapshotRenderer(const Renderer* share)
         p.mesh[1] = &p.own[1];
         p.sprite = &p.own[2];
     }
-    for (int i = 0; i < 2; ++i) {
-        const GlProgram& m = *p.mesh[i];
-        p.u[i] = {m.Uniform("uViewProjection"), m.Uniform("uTexture"),
-                  m.Uniform("uLightDirection"), m.Uniform("uLightColor"),
-                  m.Uniform("uAmbient"),        m.Uniform("uCameraPosition")};
-    }
+    for (int i = 0; i < 2; ++i)
+        p.u[i] = MeshUniforms::Of(*p.mesh[i]);
     p.spriteMatrix = p.sprite->Uniform("uMatrix");
     p.spriteTexture = p.sprite->Uniform("uTexture");
+    p.spriteDim = p.sprite->Uniform("uDim");
     generation_ = GpuContext::generation();
 }
 
@@ -257,7 +253,7 @@ std::shared_ptr<const Texture> SnapshotRenderer::Draw(
     glFrontFace(GL_CW);  // the meshes' front faces wind clockwise
     const Vec3 light = glm::normalize(view.lightDirection);
     for (int i = 0; i < 2; ++i) {
-        const Programs::Uniforms& u = programs_->u[i];
+        const MeshUniforms& u = programs_->u[i];
         programs_->mesh[i]->Use();
         glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
         glUniform3fv(u.lightDirection, 1, glm::value_ptr(light));
@@ -265,6 +261,7 @@ std::shared_ptr<const Texture> SnapshotRenderer::Draw(
         glUniform3fv(u.ambient, 1, glm::value_ptr(view.ambient));
         glUniform3fv(u.camera, 1, glm::value_ptr(view.eye));
         glUniform1i(u.texture, 0);
+        glUniform1f(u.dim, 0.0f);  // a borrowed program keeps the scene's last backdrop
     }
     glActiveTexture(GL_TEXTURE0);
     std::size_t instance = 0;
@@ -332,6 +329,7 @@ bool SnapshotRenderer::Resolve(const Texture& drawn, const Texture& picture) {
     const Mat4 identity(1.0f);
     glUniformMatrix4fv(programs_->spriteMatrix, 1, GL_FALSE, glm::value_ptr(identity));
     glUniform1i(programs_->spriteTexture, 0);
+    glUniform1f(programs_->spriteDim, 0.0f);
     glActiveTexture(GL_TEXTURE0);
     drawn.Bind();
     glBindVertexArray(quadVao_);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -257,6 +258,140 @@ TEST_F(OffscreenRenderTest, AnOpaqueScreenWideCoverSkipsTheStageUnderIt) {
         if (!c.stageDrawn) {
             EXPECT_TRUE(Near(PixelAt(Vec2{20, h - 20}), c.color)) << "the corner is hidden";
             EXPECT_EQ(renderer->stats().overlayDrawCalls, 1) << "what is hidden is not drawn";
+        }
+        renderer->RemoveOverlayPainter(painter);
+    }
+}
+
+// A translucent black backdrop over the whole screen is not blended over it: the stage and what
+// the overlay painted before it are darkened as they are drawn. The picture must be the one
+// blending it would make, for opaque and blended surfaces, in 3D and in the overlay alike;
+// a backdrop that leaves part of the screen, or is coloured, is drawn as it is.
+TEST_F(OffscreenRenderTest, AScreenWideBlackBackdropDarkensWhatIsUnderIt) {
+    struct Case {
+        const char* name;
+        std::vector<Vec4> backdrops;  // painted over the whole screen, in order
+        bool clipped;                 // the backdrops clipped to all but a strip at the top
+        float stageDim;               // expected folded darkening
+    };
+    const Case cases[] = {
+        {"one backdrop", {{0, 0, 0, 0.75f}}, false, 0.75f},
+        {"two backdrops stack", {{0, 0, 0, 0.5f}, {0, 0, 0, 0.5f}}, false, 0.75f},
+        {"clipped backdrop is drawn", {{0, 0, 0, 0.75f}}, true, 0.0f},
+        {"coloured backdrop is drawn", {{0.6f, 0, 0, 0.5f}}, false, 0.0f},
+    };
+    const float w = float(kWidth), h = float(kHeight);
+    Add(PrimitiveType::Box, {0, 1, 0}, {1, 0, 0, 1}, true);
+    MeshRenderer& glass = Add(PrimitiveType::Quad, {1.2f, 1, -2}, {0, 0, 1, 0.5f}, true);
+    glass.transform().SetLocalScale({1.5f, 1.5f, 1});
+    GameObject& sparks = engine->world().CreateObject("Spark");  // the sprite program too
+    sparks.transform().SetPosition({-2, 2.5f, 0});
+    auto& ps = sparks.AddComponent<ParticleSystem>();
+    ps.emissionRate = 0;
+    ps.startSpeed = 0;
+    ps.startSize = ps.endSize = 1.0f;
+    ps.startColor = ps.endColor = {1, 1, 0, 1};
+    ps.startLifetime = 100;
+    ps.Emit(1);
+    const Vec2 green{60, 100}, grey{200, 100}, white{400, 100};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int painter = renderer->AddOverlayPainter(0, [&](Draw2D& d) {
+            d.Quad({green.x - 20, green.y - 20, 40, 40}, {0, 1, 0, 1});   // opaque, under
+            d.Quad({grey.x - 20, grey.y - 20, 40, 40}, {1, 1, 1, 0.5f});  // blended, under
+            if (c.clipped) d.PushClip({0, 0, w, h - 40});
+            for (const Vec4& backdrop : c.backdrops)
+                d.Quad({0, 0, w, h}, backdrop);
+            if (c.clipped) d.PopClip();
+            d.Quad({white.x - 20, white.y - 20, 40, 40}, {1, 1, 1, 1});  // over the backdrop
+        });
+        RenderSettings::foldBackdrops = false;
+        Draw();
+        const auto blended = context->ReadPixels();
+        RenderSettings::foldBackdrops = true;
+        Draw();
+        EXPECT_NEAR(renderer->stats().stageDim, c.stageDim, 1e-4f);
+        const auto folded = context->ReadPixels();
+        ASSERT_EQ(folded.size(), blended.size());
+        int differ = 0;
+        for (std::size_t i = 0; i < folded.size(); ++i)
+            differ += std::abs(int(folded[i]) - int(blended[i])) > 2;
+        EXPECT_EQ(differ, 0) << "the folded picture is the blended one";
+        // What the backdrops do to a colour, blended one after the other.
+        const auto under = [&](Vec4 colour) {
+            for (const Vec4& b : c.backdrops)
+                colour = Vec4(Vec3(colour) * (1 - b.a) + Vec3(b) * b.a, 1);
+            return colour;
+        };
+        const Vec4 glassOverBackground{0.05f, 0.05f, 0.55f, 1};
+        EXPECT_TRUE(Near(PixelAt(Vec3{-2, 2.5f, 0}), under({1, 1, 0, 1}))) << "particle";
+        EXPECT_TRUE(Near(PixelAt(Vec3{0, 1, -0.5f}), under({1, 0, 0, 1}))) << "opaque box";
+        EXPECT_TRUE(Near(PixelAt(Vec3{1.6f, 1.4f, -2}), under(glassOverBackground))) << "glass";
+        EXPECT_TRUE(Near(PixelAt(Vec2{20, 500}), under(kBackground))) << "background";
+        EXPECT_TRUE(Near(PixelAt(green), under({0, 1, 0, 1}))) << "opaque overlay";
+        EXPECT_TRUE(Near(PixelAt(grey), under({0.55f, 0.55f, 0.55f, 1}))) << "blended overlay";
+        EXPECT_TRUE(Near(PixelAt(white), {1, 1, 1, 1})) << "painted after: not darkened";
+        if (c.clipped) {
+            EXPECT_TRUE(Near(PixelAt(Vec2{20, h - 20}), kBackground)) << "the strip left clear";
+        }
+        renderer->RemoveOverlayPainter(painter);
+    }
+}
+
+// An object wholly behind an opaque, untextured rectangle of the overlay is left out of the 3D
+// pass; anything of it that could show keeps it in.
+TEST_F(OffscreenRenderTest, AnObjectWhollyBehindAnOpaquePanelIsNotDrawn) {
+    const auto picture = Texture::Solid({1, 1, 1, 1});
+    enum class Paint { Quad, TwoHalves, TwoHalvesOneSide };
+    struct Case {
+        const char* name;
+        Rect panel;
+        Vec4 color;
+        Paint paint;
+        bool textured;
+        bool clippedAway;  // the panel clipped to the screen's lower tenth
+        bool hidden;
+    };
+    const Vec3 boxAt{0, 1, 0};
+    Add(PrimitiveType::Box, boxAt, {1, 0, 0, 1}, true);
+    Draw();
+    const Vec3 c = camera->WorldToScreenPoint(boxAt);
+    const Rect around{c.x - 150, c.y - 150, 300, 300}, half{c.x - 150, c.y - 150, 150, 300};
+    const Vec4 blue{0, 0, 1, 1};
+    const Case cases[] = {
+        {"behind a panel", around, blue, Paint::Quad, false, false, true},
+        {"behind a panel of two halves", around, blue, Paint::TwoHalves, false, false, true},
+        {"two triangles that leave a gap", around, blue, Paint::TwoHalvesOneSide, false, false,
+         false},
+        {"half behind a panel", half, blue, Paint::Quad, false, false, false},
+        {"behind a translucent panel", around, {0, 0, 1, 0.5f}, Paint::Quad, false, false, false},
+        {"behind a textured panel", around, blue, Paint::Quad, true, false, false},
+        {"behind a panel clipped away", around, blue, Paint::Quad, false, true, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const int painter = renderer->AddOverlayPainter(0, [&](Draw2D& d) {
+            if (k.clippedAway) d.PushClip({0, 0, float(kWidth), kHeight * 0.1f});
+            const Rect& r = k.panel;
+            const Vec2 a{r.x, r.y}, b{r.x + r.width, r.y}, e{r.x + r.width, r.y + r.height},
+                f{r.x, r.y + r.height};
+            const Vec4 colours[6] = {k.color, k.color, k.color, k.color, k.color, k.color};
+            if (k.paint == Paint::Quad) {
+                d.Quad(r, k.color, k.textured ? picture.get() : nullptr);
+            } else if (k.paint == Paint::TwoHalves) {
+                const Vec2 halves[6] = {a, b, e, a, e, f};
+                d.ColoredTriangles(halves, {}, colours);
+            } else {
+                const Vec2 sameSide[6] = {a, b, e, b, e, f};  // both above the b-f diagonal
+                d.ColoredTriangles(sameSide, {}, colours);
+            }
+            if (k.clippedAway) d.PopClip();
+        });
+        Draw();
+        EXPECT_EQ(renderer->stats().hiddenByOverlay, k.hidden ? 1 : 0);
+        EXPECT_EQ(renderer->stats().meshInstances, k.hidden ? 0 : 1);
+        if (k.hidden) {
+            EXPECT_TRUE(Near(PixelAt(boxAt), blue)) << "the panel is what shows";
         }
         renderer->RemoveOverlayPainter(painter);
     }

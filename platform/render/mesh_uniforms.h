@@ -1,0 +1,24 @@
+#pragma once
+// Where the mesh programs (render_shaders.h, kMeshVertex) take their uniforms: looked up once
+// per built program by the scene renderer and the snapshot renderer alike.
+
+#include "platform/render/gl_program.h"
+
+namespace engine {
+
+struct MeshUniforms {
+    int viewProjection = -1, texture = -1, lightDirection = -1, lightColor = -1, ambient = -1,
+        camera = -1, dim = -1;
+
+    static MeshUniforms Of(const GlProgram& p) {
+        return {p.Uniform("uViewProjection"),
+                p.Uniform("uTexture"),
+                p.Uniform("uLightDirection"),
+                p.Uniform("uLightColor"),
+                p.Uniform("uAmbient"),
+                p.Uniform("uCameraPosition"),
+                p.Uniform("uDim")};
+    }
+};
+
+}  // namespace engine
