@@ -151,25 +151,22 @@ std::shared_ptr<engine::Mesh> HexBrickMesh(float radius, float top, float thickn
         return static_cast<std::uint32_t>(v.size() - 1);
     };
     const engine::Vec3 up{0, 1, 0};
-    // The top's middle, a fan.
-    const std::uint32_t centre = add({0, top, 0}, up, topColor);
-    for (int k = 0; k < 6; ++k) {
-        engine::Vec3 a = corner(k, 1.0f - rim);
-        engine::Vec3 b = corner(k + 1, 1.0f - rim);
-        a.y = b.y = top;
-        const std::uint32_t ia = add(a, up, topColor);
-        const std::uint32_t ib = add(b, up, topColor);
-        idx.insert(idx.end(), {centre, ia, ib});
-    }
-    // The rim round it.
-    for (int k = 0; k < 6; ++k) {
-        engine::Vec3 ia = corner(k, 1.0f - rim), ib = corner(k + 1, 1.0f - rim);
-        engine::Vec3 oa = corner(k, 1.0f), ob = corner(k + 1, 1.0f);
-        ia.y = ib.y = oa.y = ob.y = top;
-        const std::uint32_t a0 = add(ia, up, edgeColor), b0 = add(ib, up, edgeColor);
-        const std::uint32_t a1 = add(oa, up, edgeColor), b1 = add(ob, up, edgeColor);
-        idx.insert(idx.end(), {a0, a1, b0, b0, a1, b1});
-    }
+    // The top: its middle a millimetre proud, then the whole hexagon in the rim's colour, which
+    // shows only round the middle. Each a fan of four from a corner: 8 triangles where a
+    // fan and a band took 18 (a few hundred bricks fill the screen), and the hidden part of the
+    // lower one fails the depth test before it is shaded.
+    const auto hexagon = [&](float scale, float y, engine::Vec4 colour) {
+        std::array<std::uint32_t, 6> ring{};
+        for (int k = 0; k < 6; ++k) {
+            engine::Vec3 p = corner(k, scale);
+            p.y = y;
+            ring[static_cast<std::size_t>(k)] = add(p, up, colour);
+        }
+        for (std::size_t k = 1; k + 1 < ring.size(); ++k)
+            idx.insert(idx.end(), {ring[0], ring[k], ring[k + 1]});
+    };
+    hexagon(1.0f - rim, top + 0.001f, topColor);
+    hexagon(1.0f, top, edgeColor);
     // Six sides, a little darker.
     const engine::Vec4 side{edgeColor.r * 0.85f, edgeColor.g * 0.85f, edgeColor.b * 0.9f,
                             edgeColor.a};
