@@ -452,10 +452,9 @@ void Renderer::Render() {
             glUniform1f(u.dim, dim);
         }
         glActiveTexture(GL_TEXTURE0);
+        // No flush here: handing llvmpipe the opaque work early made every mini-game's busiest
+        // frame slower by 0.2 to 0.7 ms (a second scene to bin and finish; docs/look.md).
         r.DrawBatches(r.opaqueBatches, true, outlines, stats_);
-        // Hand the opaque work to the GPU now: a software rasteriser starts on it while we
-        // submit the rest (about a fifth of a frame on llvmpipe).
-        glFlush();
 
         // --- outlines: the pushed-out hull, only where the object itself did not draw
         if (outlines) {
