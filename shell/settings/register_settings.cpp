@@ -7,6 +7,7 @@
 #include "platform/core/scene_registry.h"
 #include "platform/ui/image.h"
 #include "platform/ui/svg_icon.h"
+#include "platform/ui/text.h"
 #include "platform/ui/ui_factory.h"
 #include "shell/settings/popup_offer.h"
 #include "shell/settings/popup_rate.h"
@@ -26,19 +27,27 @@ engine::Ref<engine::GameObject> RefOf(engine::Behaviour& part) {
     return engine::Ref<engine::GameObject>(part.gameObject());
 }
 
+// A settings row's icon and caption. The caption starts a little right of the icon (centred in
+// a fixed box, the longer "Vibration" ran into its icon).
+void RowCaption(engine::World& world, engine::Transform& panel, std::string name,
+                const char* caption, const char* icon, float y) {
+    MakeIcon(world, panel, icon, {-395, y}, 72);
+    engine::Text& label = MakeLabel(world, panel,
+                                    {.name = std::move(name),
+                                     .text = caption,
+                                     .at = {-185, y},
+                                     .size = {300, 90},
+                                     .fontSize = 56,
+                                     .color = palette::kWhite,
+                                     .bold = true});
+    label.alignment = engine::TextAlign::MiddleLeft;
+}
+
 // A 0..100 whole-number slider whose changes call `changed`.
 engine::Slider& MakeVolume(engine::World& world, engine::Transform& panel, const char* name,
                            const char* caption, const char* icon, float y,
                            std::function<void()> changed) {
-    MakeIcon(world, panel, icon, {-395, y}, 72);
-    MakeLabel(world, panel,
-              {.name = std::string(name) + "Label",
-               .text = caption,
-               .at = {-250, y},
-               .size = {300, 90},
-               .fontSize = 56,
-               .color = palette::kWhite,
-               .bold = true});
+    RowCaption(world, panel, std::string(name) + "Label", caption, icon, y);
     engine::Slider& slider = ui::CreateSlider(world, name, panel, {140, y}, {460, 60});
     // A rounded track, a rounded fill and a round knob.
     if (auto* track = slider.GetComponent<engine::Image>()) {
@@ -247,15 +256,7 @@ engine::GameObject& BuildPopupSettings(engine::World& world) {
         engine::Ref<engine::Slider>(MakeVolume(world, panel, "SliderSound", "Sound", "sound_on", 20,
                                                Call(popup, &Popup_Settings::BtnReloadSound)));
 
-    MakeIcon(world, panel, "vibration", {-395, -120}, 72);
-    MakeLabel(world, panel,
-              {.name = "VibrationLabel",
-               .text = "Vibration",
-               .at = {-250, -120},
-               .size = {300, 90},
-               .fontSize = 56,
-               .color = palette::kWhite,
-               .bold = true});
+    RowCaption(world, panel, "VibrationLabel", "Vibration", "vibration", -120);
     engine::Button& vibration = MakeButton(world, panel,
                                            {.name = "BtnVibration",
                                             .caption = "",
