@@ -219,8 +219,11 @@ RlglGamePlayForm& BuildForm(engine::World& world, SceneUi& scene, FormUI id) {
                                                        36, {0.95f, 0.05f, 0.08f, 0.6f});
     frame.gameObject().SetActive(false);
     form.obj_EffectRedLight = engine::Ref<engine::GameObject>(frame.gameObject());
-    form.obj_EffectDie =
-        engine::Ref<engine::GameObject>(effect("EffectDie", {0.7f, 0.0f, 0.0f, 0.25f}));
+    // The red flash when the player is caught lies under the head-up readouts: painted first,
+    // the renderer folds it into the stage's colours instead of blending a screen of red.
+    engine::GameObject& die = effect("EffectDie", {0.7f, 0.0f, 0.0f, 0.25f});
+    die.transform().SetAsFirstSibling();
+    form.obj_EffectDie = engine::Ref<engine::GameObject>(die);
 
     // The match's clock: the in-game form's clock label, larger, on its head-up pill.
     form.obj_ClockPanel = form.obj_TimePanel;

@@ -37,6 +37,7 @@ void GlDraw2D::Begin(const Rect& viewport, int logicalWidth, int logicalHeight,
     logicalHeight_ = float(logicalHeight);
     coversScreen_ = false;
     stageKeep_ = 1.0f;
+    stageAdd_ = Vec3(0.0f);
     occluders_.Clear(float(logicalWidth) * float(logicalHeight));
     clips_.clear();
     batch_.Begin();
@@ -78,12 +79,13 @@ void GlDraw2D::Quad(const Rect& r, Vec4 color, const Texture* texture, Rect uv) 
         coversScreen_ = true;
     }
     if (opaque) occluders_.Add(Shown(r));
-    const bool blackBackdrop =
-        !opaque && texture == nullptr && color.r <= 0.0f && color.g <= 0.0f && color.b <= 0.0f;
-    if (blackBackdrop && RenderSettings::foldBackdrops && CoversScreen(r)) {
+    const bool black = color.r <= 0.0f && color.g <= 0.0f && color.b <= 0.0f;
+    const bool foldable = !opaque && texture == nullptr && (black || batch_.vertexCount() == 0);
+    if (foldable && RenderSettings::foldBackdrops && CoversScreen(r)) {
         const float keep = 1.0f - color.a;
         batch_.Darken(keep);
         stageKeep_ *= keep;
+        stageAdd_ = stageAdd_ * keep + Vec3(color) * color.a;
         return;
     }
     UseTexture(texture, opaque);

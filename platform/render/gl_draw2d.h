@@ -9,6 +9,9 @@
 // colours painted before it are darkened by its alpha, and so is the 3D stage (stageDim()),
 // which makes the same picture without blending a full screen of pixels. Blending is linear
 // in the colours, so darkening what is blended, and what it is blended over, darkens the sum.
+// A coloured one is folded the same way (its colour times its alpha added to the stage's,
+// stageDimColor()) when it is the first thing painted: adding a colour cannot be folded into a
+// textured colour painted before it.
 //
 // The largest opaque, untextured rectangles painted are kept (occluders()): the renderer leaves
 // out 3D objects wholly behind one.
@@ -33,6 +36,8 @@ class GlDraw2D : public Draw2D {
     bool coversScreen() const { return coversScreen_; }
     // How much of the 3D stage's colour the backdrops painted since Begin take away (0: none).
     float stageDim() const { return 1.0f - stageKeep_; }
+    // What those backdrops add to the stage's colours after the darkening.
+    Vec3 stageDimColor() const { return stageAdd_; }
     const OverlayOccluders& occluders() const { return occluders_; }
 
     void Quad(const Rect& rect, Vec4 color, const Texture* texture = nullptr,
@@ -60,6 +65,7 @@ class GlDraw2D : public Draw2D {
     float logicalWidth_ = 0, logicalHeight_ = 0;
     bool coversScreen_ = false;
     float stageKeep_ = 1.0f;
+    Vec3 stageAdd_{0.0f};
     OverlayOccluders occluders_;
     const Texture* white_ = nullptr;
 };

@@ -8,7 +8,7 @@ namespace engine {
 
 struct MeshUniforms {
     int viewProjection = -1, texture = -1, lightDirection = -1, lightColor = -1, ambient = -1,
-        camera = -1, dim = -1;
+        camera = -1, dim = -1, dimColor = -1;
 
     static MeshUniforms Of(const GlProgram& p) {
         return {p.Uniform("uViewProjection"),
@@ -17,7 +17,8 @@ struct MeshUniforms {
                 p.Uniform("uLightColor"),
                 p.Uniform("uAmbient"),
                 p.Uniform("uCameraPosition"),
-                p.Uniform("uDim")};
+                p.Uniform("uDim"),
+                p.Uniform("uDimColor")};
     }
 };
 

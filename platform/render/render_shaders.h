@@ -10,10 +10,11 @@ namespace engine::shaders {
 // need per-pixel light. Compiled twice, with and without TEXTURED, so untextured surfaces
 // skip the texture fetch.
 //
-// uDim, in every program: the share of the colour a popup's black backdrop takes away. The
-// overlay folds such a backdrop into what lies under it (gl_draw2d.h) instead of blending a
-// full screen of black; darkening each colour before it is blended gives the same picture,
-// since blending is linear. Scaled per vertex: no cost per pixel. 0 leaves colours as they are.
+// uDim and uDimColor, in every program: a screen-wide backdrop the overlay folds into what lies
+// under it (gl_draw2d.h) instead of blending a full screen: each colour c becomes
+// c * (1 - uDim) + uDimColor, which gives the same picture, since blending is linear. Applied
+// per vertex where the colour allows it, so it costs nothing per pixel. 0 and 0 leave colours
+// as they are.
 inline constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -31,6 +32,7 @@ uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec3 uCameraPosition;
 uniform float uDim;
+uniform vec3 uDimColor;
 out vec4 vColor;
 #ifdef TEXTURED
 out vec2 vUV;
@@ -64,10 +66,10 @@ void main() {
 #ifdef TEXTURED
     vUV = aUV;
     vColor.rgb *= keep;
-    vAdd = add * keep;
+    vAdd = add * keep + uDimColor;
 #else
     // Untextured: the sum is made here, so each pixel interpolates one colour, not two.
-    vColor.rgb = (vColor.rgb + add) * keep;
+    vColor.rgb = (vColor.rgb + add) * keep + uDimColor;
 #endif
     gl_Position = uViewProjection * world;
 }
@@ -107,6 +109,7 @@ uniform mat4 uViewProjection;
 uniform vec3 uCameraPosition;
 uniform float uWorldPerPixelAtUnitDistance;
 uniform float uDim;
+uniform vec3 uDimColor;
 out vec4 vColor;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
@@ -115,7 +118,7 @@ void main() {
     if (dot(out_, out_) < 1e-8) out_ = mat3(model) * aNormal;
     float distance = length(world.xyz - uCameraPosition);
     world.xyz += normalize(out_) * iEmission.x * uWorldPerPixelAtUnitDistance * distance;
-    vColor = vec4(iColor.rgb * (1.0 - uDim), iColor.a);
+    vColor = vec4(iColor.rgb * (1.0 - uDim) + uDimColor, iColor.a);
     gl_Position = uViewProjection * world;
 }
 )";
@@ -148,8 +151,12 @@ precision mediump float;
 in vec2 vUV;
 in vec4 vColor;
 uniform sampler2D uTexture;
+uniform vec3 uDimColor;  // added here: a textured colour cannot take it per vertex
 out vec4 fragColor;
-void main() { fragColor = texture(uTexture, vUV) * vColor; }
+void main() {
+    fragColor = texture(uTexture, vUV) * vColor;
+    fragColor.rgb += uDimColor;
+}
 )";
 
 }  // namespace engine::shaders

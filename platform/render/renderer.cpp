@@ -80,10 +80,10 @@ struct Renderer::Impl {
     GlProgram outlineProgram, spriteProgram;
     MeshUniforms meshU[2];
     struct {
-        int viewProjection, camera, worldPerPixel, dim;
+        int viewProjection, camera, worldPerPixel, dim, dimColor;
     } outlineU{};
     struct {
-        int matrix, texture, dim;
+        int matrix, texture, dim, dimColor;
     } spriteU{};
     std::shared_ptr<Texture> white;
     std::shared_ptr<Texture> particleDot;
@@ -207,11 +207,12 @@ bool Renderer::PrepareGpu() {
     }
     for (int i = 0; i < 2; ++i)
         r.meshU[i] = MeshUniforms::Of(r.meshPrograms[i]);
-    r.outlineU = {
-        r.outlineProgram.Uniform("uViewProjection"), r.outlineProgram.Uniform("uCameraPosition"),
-        r.outlineProgram.Uniform("uWorldPerPixelAtUnitDistance"), r.outlineProgram.Uniform("uDim")};
+    r.outlineU = {r.outlineProgram.Uniform("uViewProjection"),
+                  r.outlineProgram.Uniform("uCameraPosition"),
+                  r.outlineProgram.Uniform("uWorldPerPixelAtUnitDistance"),
+                  r.outlineProgram.Uniform("uDim"), r.outlineProgram.Uniform("uDimColor")};
     r.spriteU = {r.spriteProgram.Uniform("uMatrix"), r.spriteProgram.Uniform("uTexture"),
-                 r.spriteProgram.Uniform("uDim")};
+                 r.spriteProgram.Uniform("uDim"), r.spriteProgram.Uniform("uDimColor")};
     glGenBuffers(1, &r.instanceBuffer);
     return true;
 }
@@ -296,10 +297,11 @@ void Renderer::Render() {
         r.paintersDirty = true;
     }
     const float dim = r.draw2d.stageDim();
+    const Vec3 dimColor = r.draw2d.stageDimColor();
     stats_.stageDim = dim;
     const Vec4 background = camera ? camera->backgroundColor : Vec4(0, 0, 0, 1);
-    glClearColor(background.r * (1 - dim), background.g * (1 - dim), background.b * (1 - dim),
-                 background.a);
+    const Vec3 cleared = Vec3(background) * (1 - dim) + dimColor;
+    glClearColor(cleared.r, cleared.g, cleared.b, background.a);
     glClearStencil(0);
     glClearDepthf(1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
@@ -450,6 +452,7 @@ void Renderer::Render() {
             glUniform3fv(u.camera, 1, glm::value_ptr(eye));
             glUniform1i(u.texture, 0);
             glUniform1f(u.dim, dim);
+            glUniform3fv(u.dimColor, 1, glm::value_ptr(dimColor));
         }
         glActiveTexture(GL_TEXTURE0);
         // No flush here: handing llvmpipe the opaque work early made every mini-game's busiest
@@ -466,6 +469,7 @@ void Renderer::Render() {
                                         float(std::max(1, Screen::height()));
             glUniform1f(r.outlineU.worldPerPixel, worldPerPixel);
             glUniform1f(r.outlineU.dim, dim);
+            glUniform3fv(r.outlineU.dimColor, 1, glm::value_ptr(dimColor));
             glEnable(GL_STENCIL_TEST);
             glStencilFunc(GL_NOTEQUAL, 1, 0xFF);
             glStencilMask(0x00);
@@ -532,6 +536,7 @@ void Renderer::Render() {
             r.spriteProgram.Use();
             glUniformMatrix4fv(r.spriteU.matrix, 1, GL_FALSE, glm::value_ptr(viewProjection));
             glUniform1f(r.spriteU.dim, dim);
+            glUniform3fv(r.spriteU.dimColor, 1, glm::value_ptr(dimColor));
             glDisable(GL_CULL_FACE);
             glEnable(GL_BLEND);
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
@@ -557,6 +562,7 @@ void Renderer::Render() {
     const Mat4 ortho = glm::ortho(0.0f, float(logicalW), 0.0f, float(logicalH), -1.0f, 1.0f);
     glUniformMatrix4fv(r.spriteU.matrix, 1, GL_FALSE, glm::value_ptr(ortho));
     glUniform1f(r.spriteU.dim, 0.0f);  // the overlay's colours are darkened as painted
+    glUniform3f(r.spriteU.dimColor, 0.0f, 0.0f, 0.0f);
     r.draw2d.Flush(r.spriteU.texture);
     stats_.overlayDrawCalls = r.draw2d.drawCalls();
     stats_.drawCalls += stats_.overlayDrawCalls;

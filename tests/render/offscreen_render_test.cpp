@@ -265,20 +265,24 @@ TEST_F(OffscreenRenderTest, AnOpaqueScreenWideCoverSkipsTheStageUnderIt) {
 
 // A translucent black backdrop over the whole screen is not blended over it: the stage and what
 // the overlay painted before it are darkened as they are drawn. The picture must be the one
-// blending it would make, for opaque and blended surfaces, in 3D and in the overlay alike;
-// a backdrop that leaves part of the screen, or is coloured, is drawn as it is.
+// blending it would make, for opaque and blended surfaces, in 3D and in the overlay alike. A
+// coloured one is folded only when nothing was painted before it; one that leaves part of the
+// screen is drawn as it is.
 TEST_F(OffscreenRenderTest, AScreenWideBlackBackdropDarkensWhatIsUnderIt) {
     struct Case {
         const char* name;
         std::vector<Vec4> backdrops;  // painted over the whole screen, in order
         bool clipped;                 // the backdrops clipped to all but a strip at the top
         float stageDim;               // expected folded darkening
+        bool first = false;           // the backdrops painted before the overlay's squares
     };
     const Case cases[] = {
         {"one backdrop", {{0, 0, 0, 0.75f}}, false, 0.75f},
         {"two backdrops stack", {{0, 0, 0, 0.5f}, {0, 0, 0, 0.5f}}, false, 0.75f},
         {"clipped backdrop is drawn", {{0, 0, 0, 0.75f}}, true, 0.0f},
-        {"coloured backdrop is drawn", {{0.6f, 0, 0, 0.5f}}, false, 0.0f},
+        {"coloured backdrop over the overlay is drawn", {{0.6f, 0, 0, 0.5f}}, false, 0.0f},
+        {"coloured backdrop painted first", {{0.6f, 0, 0, 0.5f}}, false, 0.5f, true},
+        {"coloured, then black", {{0.6f, 0, 0, 0.5f}, {0, 0, 0, 0.5f}}, false, 0.75f, true},
     };
     const float w = float(kWidth), h = float(kHeight);
     Add(PrimitiveType::Box, {0, 1, 0}, {1, 0, 0, 1}, true);
@@ -297,12 +301,16 @@ TEST_F(OffscreenRenderTest, AScreenWideBlackBackdropDarkensWhatIsUnderIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const int painter = renderer->AddOverlayPainter(0, [&](Draw2D& d) {
-            d.Quad({green.x - 20, green.y - 20, 40, 40}, {0, 1, 0, 1});   // opaque, under
-            d.Quad({grey.x - 20, grey.y - 20, 40, 40}, {1, 1, 1, 0.5f});  // blended, under
-            if (c.clipped) d.PushClip({0, 0, w, h - 40});
-            for (const Vec4& backdrop : c.backdrops)
-                d.Quad({0, 0, w, h}, backdrop);
-            if (c.clipped) d.PopClip();
+            const auto backdrops = [&] {
+                if (c.clipped) d.PushClip({0, 0, w, h - 40});
+                for (const Vec4& backdrop : c.backdrops)
+                    d.Quad({0, 0, w, h}, backdrop);
+                if (c.clipped) d.PopClip();
+            };
+            if (c.first) backdrops();
+            d.Quad({green.x - 20, green.y - 20, 40, 40}, {0, 1, 0, 1});   // opaque
+            d.Quad({grey.x - 20, grey.y - 20, 40, 40}, {1, 1, 1, 0.5f});  // blended
+            if (!c.first) backdrops();
             d.Quad({white.x - 20, white.y - 20, 40, 40}, {1, 1, 1, 1});  // over the backdrop
         });
         RenderSettings::foldBackdrops = false;
@@ -328,8 +336,10 @@ TEST_F(OffscreenRenderTest, AScreenWideBlackBackdropDarkensWhatIsUnderIt) {
         EXPECT_TRUE(Near(PixelAt(Vec3{0, 1, -0.5f}), under({1, 0, 0, 1}))) << "opaque box";
         EXPECT_TRUE(Near(PixelAt(Vec3{1.6f, 1.4f, -2}), under(glassOverBackground))) << "glass";
         EXPECT_TRUE(Near(PixelAt(Vec2{20, 500}), under(kBackground))) << "background";
-        EXPECT_TRUE(Near(PixelAt(green), under({0, 1, 0, 1}))) << "opaque overlay";
-        EXPECT_TRUE(Near(PixelAt(grey), under({0.55f, 0.55f, 0.55f, 1}))) << "blended overlay";
+        if (!c.first) {
+            EXPECT_TRUE(Near(PixelAt(green), under({0, 1, 0, 1}))) << "opaque overlay";
+            EXPECT_TRUE(Near(PixelAt(grey), under({0.55f, 0.55f, 0.55f, 1}))) << "blended overlay";
+        }
         EXPECT_TRUE(Near(PixelAt(white), {1, 1, 1, 1})) << "painted after: not darkened";
         if (c.clipped) {
             EXPECT_TRUE(Near(PixelAt(Vec2{20, h - 20}), kBackground)) << "the strip left clear";
