@@ -36,8 +36,7 @@ void GlDraw2D::Begin(const Rect& viewport, int logicalWidth, int logicalHeight,
     logicalWidth_ = float(logicalWidth);
     logicalHeight_ = float(logicalHeight);
     coversScreen_ = false;
-    stageKeep_ = 1.0f;
-    stageAdd_ = Vec3(0.0f);
+    stageFold_ = {};
     occluders_.Clear(float(logicalWidth) * float(logicalHeight));
     clips_.clear();
     batch_.Begin();
@@ -74,18 +73,19 @@ bool GlDraw2D::CoversScreen(const Rect& r) const {
 void GlDraw2D::Quad(const Rect& r, Vec4 color, const Texture* texture, Rect uv) {
     if (r.width <= 0 || r.height <= 0 || color.a <= 0.0f) return;
     const bool opaque = Opaque(texture, color);
-    if (opaque && CoversScreen(r)) {
-        batch_.DiscardSoFar();  // all of it is under this rectangle
-        coversScreen_ = true;
+    const bool wholeScreen = CoversScreen(r);
+    if (opaque) {
+        if (wholeScreen) {
+            batch_.DiscardSoFar();  // all of it is under this rectangle
+            coversScreen_ = true;
+        }
+        occluders_.Add(Shown(r));
     }
-    if (opaque) occluders_.Add(Shown(r));
     const bool black = color.r <= 0.0f && color.g <= 0.0f && color.b <= 0.0f;
     const bool foldable = !opaque && texture == nullptr && (black || batch_.vertexCount() == 0);
-    if (foldable && RenderSettings::foldBackdrops && CoversScreen(r)) {
-        const float keep = 1.0f - color.a;
-        batch_.Darken(keep);
-        stageKeep_ *= keep;
-        stageAdd_ = stageAdd_ * keep + Vec3(color) * color.a;
+    if (foldable && wholeScreen && RenderSettings::foldBackdrops) {
+        batch_.Darken(1.0f - color.a);
+        stageFold_.Under(color);
         return;
     }
     UseTexture(texture, opaque);

@@ -6,11 +6,11 @@
 // what was painted before it (and tells the renderer the 3D stage is hidden this frame).
 //
 // A translucent black rectangle over the whole screen (a popup's backdrop) is not drawn: the
-// colours painted before it are darkened by its alpha, and so is the 3D stage (stageDim()),
+// colours painted before it are darkened by its alpha, and so is the 3D stage (stageFold()),
 // which makes the same picture without blending a full screen of pixels. Blending is linear
 // in the colours, so darkening what is blended, and what it is blended over, darkens the sum.
 // A coloured one is folded the same way (its colour times its alpha added to the stage's,
-// stageDimColor()) when it is the first thing painted: adding a colour cannot be folded into a
+// the same fold) when it is the first thing painted: adding a colour cannot be folded into a
 // textured colour painted before it.
 //
 // The largest opaque, untextured rectangles painted are kept (occluders()): the renderer leaves
@@ -18,6 +18,7 @@
 
 #include <vector>
 
+#include "platform/render/backdrop_fold.h"
 #include "platform/render/draw2d.h"
 #include "platform/render/gl_sprite_batch.h"
 #include "platform/render/overlay_occluders.h"
@@ -34,10 +35,8 @@ class GlDraw2D : public Draw2D {
     int drawCalls() const { return batch_.drawCalls(); }
     // Whether something painted since Begin hides the whole screen.
     bool coversScreen() const { return coversScreen_; }
-    // How much of the 3D stage's colour the backdrops painted since Begin take away (0: none).
-    float stageDim() const { return 1.0f - stageKeep_; }
-    // What those backdrops add to the stage's colours after the darkening.
-    Vec3 stageDimColor() const { return stageAdd_; }
+    // What the backdrops painted since Begin do to the 3D stage's colours.
+    const BackdropFold& stageFold() const { return stageFold_; }
     const OverlayOccluders& occluders() const { return occluders_; }
 
     void Quad(const Rect& rect, Vec4 color, const Texture* texture = nullptr,
@@ -64,8 +63,7 @@ class GlDraw2D : public Draw2D {
     float scaleX_ = 1.0f, scaleY_ = 1.0f;
     float logicalWidth_ = 0, logicalHeight_ = 0;
     bool coversScreen_ = false;
-    float stageKeep_ = 1.0f;
-    Vec3 stageAdd_{0.0f};
+    BackdropFold stageFold_;
     OverlayOccluders occluders_;
     const Texture* white_ = nullptr;
 };

@@ -5,7 +5,6 @@
 
 #include <array>
 #include <cstddef>
-#include <span>
 
 #include "platform/render/draw2d.h"
 
@@ -49,7 +48,6 @@ class OverlayOccluders {
     }
 
     bool empty() const { return count_ == 0; }
-    std::span<const Rect> rects() const { return {rects_.data(), count_}; }
 
   private:
     static float Area(const Rect& r) { return r.width * r.height; }

@@ -80,10 +80,12 @@ struct Renderer::Impl {
     GlProgram outlineProgram, spriteProgram;
     MeshUniforms meshU[2];
     struct {
-        int viewProjection, camera, worldPerPixel, dim, dimColor;
+        int viewProjection, camera, worldPerPixel;
+        FoldUniforms fold;
     } outlineU{};
     struct {
-        int matrix, texture, dim, dimColor;
+        int matrix, texture;
+        FoldUniforms fold;
     } spriteU{};
     std::shared_ptr<Texture> white;
     std::shared_ptr<Texture> particleDot;
@@ -210,9 +212,9 @@ bool Renderer::PrepareGpu() {
     r.outlineU = {r.outlineProgram.Uniform("uViewProjection"),
                   r.outlineProgram.Uniform("uCameraPosition"),
                   r.outlineProgram.Uniform("uWorldPerPixelAtUnitDistance"),
-                  r.outlineProgram.Uniform("uDim"), r.outlineProgram.Uniform("uDimColor")};
+                  FoldUniforms::Of(r.outlineProgram)};
     r.spriteU = {r.spriteProgram.Uniform("uMatrix"), r.spriteProgram.Uniform("uTexture"),
-                 r.spriteProgram.Uniform("uDim"), r.spriteProgram.Uniform("uDimColor")};
+                 FoldUniforms::Of(r.spriteProgram)};
     glGenBuffers(1, &r.instanceBuffer);
     return true;
 }
@@ -296,11 +298,10 @@ void Renderer::Render() {
         r.pendingPainters.clear();
         r.paintersDirty = true;
     }
-    const float dim = r.draw2d.stageDim();
-    const Vec3 dimColor = r.draw2d.stageDimColor();
-    stats_.stageDim = dim;
+    const BackdropFold& fold = r.draw2d.stageFold();
+    stats_.stageDim = fold.dim();
     const Vec4 background = camera ? camera->backgroundColor : Vec4(0, 0, 0, 1);
-    const Vec3 cleared = Vec3(background) * (1 - dim) + dimColor;
+    const Vec3 cleared = fold.Apply(Vec3(background));
     glClearColor(cleared.r, cleared.g, cleared.b, background.a);
     glClearStencil(0);
     glClearDepthf(1.0f);
@@ -451,8 +452,7 @@ void Renderer::Render() {
             glUniform3fv(u.ambient, 1, glm::value_ptr(ambient));
             glUniform3fv(u.camera, 1, glm::value_ptr(eye));
             glUniform1i(u.texture, 0);
-            glUniform1f(u.dim, dim);
-            glUniform3fv(u.dimColor, 1, glm::value_ptr(dimColor));
+            u.fold.Set(fold);
         }
         glActiveTexture(GL_TEXTURE0);
         // No flush here: handing llvmpipe the opaque work early made every mini-game's busiest
@@ -468,8 +468,7 @@ void Renderer::Render() {
             const float worldPerPixel = 2.0f * std::tan(glm::radians(camera->fieldOfView) * 0.5f) /
                                         float(std::max(1, Screen::height()));
             glUniform1f(r.outlineU.worldPerPixel, worldPerPixel);
-            glUniform1f(r.outlineU.dim, dim);
-            glUniform3fv(r.outlineU.dimColor, 1, glm::value_ptr(dimColor));
+            r.outlineU.fold.Set(fold);
             glEnable(GL_STENCIL_TEST);
             glStencilFunc(GL_NOTEQUAL, 1, 0xFF);
             glStencilMask(0x00);
@@ -535,8 +534,7 @@ void Renderer::Render() {
         if (r.worldSprites.vertexCount() > 0) {
             r.spriteProgram.Use();
             glUniformMatrix4fv(r.spriteU.matrix, 1, GL_FALSE, glm::value_ptr(viewProjection));
-            glUniform1f(r.spriteU.dim, dim);
-            glUniform3fv(r.spriteU.dimColor, 1, glm::value_ptr(dimColor));
+            r.spriteU.fold.Set(fold);
             glDisable(GL_CULL_FACE);
             glEnable(GL_BLEND);
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
@@ -561,8 +559,7 @@ void Renderer::Render() {
     r.spriteProgram.Use();
     const Mat4 ortho = glm::ortho(0.0f, float(logicalW), 0.0f, float(logicalH), -1.0f, 1.0f);
     glUniformMatrix4fv(r.spriteU.matrix, 1, GL_FALSE, glm::value_ptr(ortho));
-    glUniform1f(r.spriteU.dim, 0.0f);  // the overlay's colours are darkened as painted
-    glUniform3f(r.spriteU.dimColor, 0.0f, 0.0f, 0.0f);
+    r.spriteU.fold.Set();  // the overlay's colours are darkened as painted
     r.draw2d.Flush(r.spriteU.texture);
     stats_.overlayDrawCalls = r.draw2d.drawCalls();
     stats_.drawCalls += stats_.overlayDrawCalls;

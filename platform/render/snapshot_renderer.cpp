@@ -76,7 +76,8 @@ struct SnapshotRenderer::Programs {
     const GlProgram* mesh[2] = {nullptr, nullptr};
     const GlProgram* sprite = nullptr;
     MeshUniforms u[2];
-    int spriteMatrix = -1, spriteTexture = -1, spriteDim = -1, spriteDimColor = -1;
+    int spriteMatrix = -1, spriteTexture = -1;
+    FoldUniforms spriteFold;
 };
 
 SnapshotRenderer::SnapshotRenderer(const Renderer* share)
@@ -106,8 +107,7 @@ SnapshotRenderer::SnapshotRenderer(const Renderer* share)
         p.u[i] = MeshUniforms::Of(*p.mesh[i]);
     p.spriteMatrix = p.sprite->Uniform("uMatrix");
     p.spriteTexture = p.sprite->Uniform("uTexture");
-    p.spriteDim = p.sprite->Uniform("uDim");
-    p.spriteDimColor = p.sprite->Uniform("uDimColor");
+    p.spriteFold = FoldUniforms::Of(*p.sprite);
     generation_ = GpuContext::generation();
 }
 
@@ -262,8 +262,7 @@ std::shared_ptr<const Texture> SnapshotRenderer::Draw(
         glUniform3fv(u.ambient, 1, glm::value_ptr(view.ambient));
         glUniform3fv(u.camera, 1, glm::value_ptr(view.eye));
         glUniform1i(u.texture, 0);
-        glUniform1f(u.dim, 0.0f);  // a borrowed program keeps the scene's last backdrop
-        glUniform3f(u.dimColor, 0.0f, 0.0f, 0.0f);
+        u.fold.Set();  // a borrowed program keeps the scene's last backdrop
     }
     glActiveTexture(GL_TEXTURE0);
     std::size_t instance = 0;
@@ -331,8 +330,7 @@ bool SnapshotRenderer::Resolve(const Texture& drawn, const Texture& picture) {
     const Mat4 identity(1.0f);
     glUniformMatrix4fv(programs_->spriteMatrix, 1, GL_FALSE, glm::value_ptr(identity));
     glUniform1i(programs_->spriteTexture, 0);
-    glUniform1f(programs_->spriteDim, 0.0f);
-    glUniform3f(programs_->spriteDimColor, 0.0f, 0.0f, 0.0f);
+    programs_->spriteFold.Set();
     glActiveTexture(GL_TEXTURE0);
     drawn.Bind();
     glBindVertexArray(quadVao_);
