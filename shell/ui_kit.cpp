@@ -77,9 +77,8 @@ engine::Transform& MakePanel(engine::World& world, engine::Transform& parent, Ve
     // The panel lies wholly on the rim's opaque middle, so its slight translucency shows only
     // the rim: drawn opaque in the colour that mix makes, it looks the same and hides the rim's
     // middle, which is then left out.
-    const float a = palette::kPanel.a;
-    const engine::Vec4 onRim{Vec3(palette::kPanel) * a + Vec3(palette::kPanelEdge) * (1 - a), 1};
-    engine::Image& panel = ui::CreateImage(world, "Panel", parent, at, size, onRim);
+    engine::Image& panel = ui::CreateImage(
+        world, "Panel", parent, at, size, palette::MixedOver(palette::kPanel, palette::kPanelEdge));
     panel.box.radius = look::kPanelRadius;
     panel.box.gradient = 0.3f;
     return panel.transform();

@@ -40,6 +40,14 @@ inline constexpr engine::Vec4 kDim{0.30f, 0.32f, 0.40f, 1};
 inline constexpr engine::Vec4 kPanelEdge{0.36f, 0.40f, 0.62f, 1};
 inline constexpr engine::Vec4 kInk{0.16f, 0.10f, 0.04f, 1};      // dark text on gold
 inline constexpr engine::Vec4 kHud{0.06f, 0.08f, 0.18f, 0.72f};  // readouts over the 3D scene
+
+// The opaque colour a translucent `top` makes over an opaque `under`: drawn in it, a shape
+// that only ever lies over `under` looks the same and blends nothing.
+constexpr engine::Vec4 MixedOver(engine::Vec4 top, engine::Vec4 under) {
+    const float a = top.a;
+    return {top.r * a + under.r * (1 - a), top.g * a + under.g * (1 - a),
+            top.b * a + under.b * (1 - a), 1};
+}
 }  // namespace palette
 
 // The strip along the bottom of the screen that a banner ad covers while one shows: no button

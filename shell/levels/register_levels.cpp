@@ -19,7 +19,6 @@ namespace {
 
 namespace ui = engine::ui;
 using engine::Vec2;
-using engine::Vec3;
 using engine::Vec4;
 
 constexpr float kCardWidth = 840.0f;
@@ -119,8 +118,7 @@ engine::GameObject& BuildPopupLevels(engine::World& world) {
     popup.isCloseByEscape = true;
     engine::Transform& top = root.transform();
 
-    engine::Image& dim = ui::CreateImage(world, "Backdrop", top, {0, 0}, {0, 0}, {0, 0, 0, 0.78f});
-    RectOf(dim).Stretch();
+    MakeBackdrop(world, top, 0.78f);
     // The kit's panel: an opaque rim and body, so only the backdrop is see-through.
     engine::Transform& p = MakePanel(world, top, {0, 0}, {940, 1620});
     const engine::Image* panel = p.gameObject().GetComponent<engine::Image>();
@@ -152,11 +150,8 @@ engine::GameObject& BuildPopupLevels(engine::World& world) {
     engine::ScrollRect& scroll =
         ui::CreateScrollView(world, "Scroll", p, {0, -50}, {880, 1400}, contentHeight);
     popup.scroll = engine::Ref<engine::ScrollRect>(scroll);
-    if (auto* view = scroll.GetComponent<engine::Image>(); view && panel) {
-        // The shade over the panel, mixed once: drawn opaque, nothing under it is blended.
-        const float a = palette::kShade.a;
-        view->color = {Vec3(palette::kShade) * a + Vec3(panel->color) * (1 - a), 1};
-    }
+    if (auto* view = scroll.GetComponent<engine::Image>(); view && panel)
+        view->color = palette::MixedOver(palette::kShade, panel->color);  // opaque over the panel
     engine::Transform& content = scroll.content ? scroll.content->transform() : scroll.transform();
     for (std::size_t i = 0; i < catalogue.size(); ++i) {
         Card_Minigame& card = MakeCard(world, popup, content, static_cast<int>(i), catalogue[i]);
